@@ -1,0 +1,1 @@
+# Applies ZELMO_SANITIZE to every target of the build.
