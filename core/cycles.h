@@ -45,6 +45,15 @@ using Swaps = std::array<Swap, N>;
 
 // ----- Deriving tables ------------------------------------------------------
 
+// A face's clockwise quarter turn: its own corners 0->2->8->6 and edges
+// 1->5->7->3 (the same on every face), and the three cycles along its border.
+constexpr Cycles<5> face_turn(Face face, Cycles<3> const& border) {
+  auto at = [face](uint8_t index) { return Position{face, index}; };
+  return {{{at(0), at(2), at(8), at(6)},
+           {at(1), at(5), at(7), at(3)},
+           border[0], border[1], border[2]}};
+}
+
 // The inverse turn: every cycle run backwards.
 template <std::size_t N>
 constexpr Cycles<N> reversed(Cycles<N> const& quarter) {

@@ -23,33 +23,18 @@ inline constexpr Position D0{D, 0}, D1{D, 1}, D2{D, 2}, D3{D, 3}, D4{D, 4}, D5{D
 using namespace positions;
 
 // clang-format off
-// Face turns: two cycles on the turned face, three along its border.
-inline constexpr Cycles<5> kUp{{
-    {U0, U2, U8, U6}, {U1, U5, U7, U3},
-    {F0, L0, B0, R0}, {F1, L1, B1, R1}, {F2, L2, B2, R2}}};
-inline constexpr Cycles<5> kDown{{
-    {D0, D2, D8, D6}, {D1, D5, D7, D3},
-    {F6, R6, B6, L6}, {F7, R7, B7, L7}, {F8, R8, B8, L8}}};
-inline constexpr Cycles<5> kLeft{{
-    {L0, L2, L8, L6}, {L1, L5, L7, L3},
-    {U0, F0, D0, B8}, {U3, F3, D3, B5}, {U6, F6, D6, B2}}};
-inline constexpr Cycles<5> kRight{{
-    {R0, R2, R8, R6}, {R1, R5, R7, R3},
-    {U2, B6, D2, F2}, {U5, B3, D5, F5}, {U8, B0, D8, F8}}};
-inline constexpr Cycles<5> kFront{{
-    {F0, F2, F8, F6}, {F1, F5, F7, F3},
-    {U6, R0, D2, L8}, {U7, R3, D1, L5}, {U8, R6, D0, L2}}};
-inline constexpr Cycles<5> kBack{{
-    {B0, B2, B8, B6}, {B1, B5, B7, B3},
-    {U0, L6, D8, R2}, {U1, L3, D7, R5}, {U2, L0, D6, R8}}};
+// Face turns, by the three cycles along each face's border.
+inline constexpr Cycles<5> kUp    = face_turn(U, {{{F0, L0, B0, R0}, {F1, L1, B1, R1}, {F2, L2, B2, R2}}});
+inline constexpr Cycles<5> kDown  = face_turn(D, {{{F6, R6, B6, L6}, {F7, R7, B7, L7}, {F8, R8, B8, L8}}});
+inline constexpr Cycles<5> kLeft  = face_turn(L, {{{U0, F0, D0, B8}, {U3, F3, D3, B5}, {U6, F6, D6, B2}}});
+inline constexpr Cycles<5> kRight = face_turn(R, {{{U2, B6, D2, F2}, {U5, B3, D5, F5}, {U8, B0, D8, F8}}});
+inline constexpr Cycles<5> kFront = face_turn(F, {{{U6, R0, D2, L8}, {U7, R3, D1, L5}, {U8, R6, D0, L2}}});
+inline constexpr Cycles<5> kBack  = face_turn(B, {{{U0, L6, D8, R2}, {U1, L3, D7, R5}, {U2, L0, D6, R8}}});
 
 // Slice moves: M turns as L, E as D, S as F.
-inline constexpr Cycles<3> kMiddle{{
-    {U1, F1, D1, B7}, {U4, F4, D4, B4}, {U7, F7, D7, B1}}};
-inline constexpr Cycles<3> kEquator{{
-    {F3, R3, B3, L3}, {F4, R4, B4, L4}, {F5, R5, B5, L5}}};
-inline constexpr Cycles<3> kStanding{{
-    {U3, R1, D5, L7}, {U4, R4, D4, L4}, {U5, R7, D3, L1}}};
+inline constexpr Cycles<3> kMiddle   = {{{U1, F1, D1, B7}, {U4, F4, D4, B4}, {U7, F7, D7, B1}}};
+inline constexpr Cycles<3> kEquator  = {{{F3, R3, B3, L3}, {F4, R4, B4, L4}, {F5, R5, B5, L5}}};
+inline constexpr Cycles<3> kStanding = {{{U3, R1, D5, L7}, {U4, R4, D4, L4}, {U5, R7, D3, L1}}};
 // clang-format on
 
 }  // namespace zelmo::detail
