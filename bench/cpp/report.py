@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Runs zelmo_bench and prints the ratios it is judged by.
+
+    bench/cpp/report.py [path/to/zelmo_bench] [extra benchmark flags...]
+
+The ratios compare benchmarks of one run (medians of its repetitions), so
+they mean more than the absolute figures on a shared or virtual machine. The
+instruction counts come from the disassembly of the executable, which holds
+the core's code as compiled; a move is straight-line when it has no jump and
+no call, and then its static count is also what it executes.
+"""
+
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DEFAULT_EXE = os.path.join(HERE, "..", "..", "build-bench", "bench", "cpp", "zelmo_bench")
+
+FACE_CHAIN_LIMIT = 5.0   # face turn in a chain, in Cube copies
+APPLY_OVERHEAD_LIMIT = 20.0  # ns apply_moves may add to each name
+SEQUENCE_LENGTH = 20
+
+KINDS = {
+    "face": "UDLRFB",
+    "wide": "udlrfb",
+    "slice": "MES",
+    "rotation": "XYZ",
+}
+
+
+def run(exe, extra):
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        subprocess.run(
+            [exe, "--benchmark_repetitions=3", "--benchmark_report_aggregates_only=true",
+             "--benchmark_out=" + out.name, "--benchmark_out_format=json", *extra],
+            check=True)
+        results = json.load(open(out.name))["benchmarks"]
+    return {r["run_name"]: r for r in results if r.get("aggregate_name") == "median"}
+
+
+def ns(result):
+    scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[result["time_unit"]]
+    return result["real_time"] * scale
+
+
+def disassembly(exe, symbol):
+    text = subprocess.run(["objdump", "-d", "--no-show-raw-insn", "--disassemble=" + symbol, exe],
+                          check=True, capture_output=True, text=True).stdout
+    body = text.split("<%s>:" % symbol, 1)[1]
+    return [m.group(1) for m in re.finditer(r"^\s+[0-9a-f]+:\s+(\S+)", body, re.M)]
+
+
+def instruction_report(exe):
+    print("\nInstructions of each move (ret included):")
+    for kind, letters in KINDS.items():
+        counts, irregular = {}, []
+        for letter in letters:
+            for suffix in ("", "_prime", "2"):
+                name = letter + suffix
+                code = disassembly(exe, "_ZNK4Cube%d%sEv" % (len(name), name))
+                counts[name] = len(code)
+                if any(op.startswith("j") or op.startswith("call") for op in code):
+                    irregular.append(name)
+        shown = ", ".join("%s %d" % item for item in counts.items())
+        verdict = ("straight-line" if not irregular
+                   else "JUMPS OR CALLS in " + " ".join(irregular))
+        print("  %-8s %3d..%3d, %s\n           %s" % (
+            kind, min(counts.values()), max(counts.values()), verdict, shown))
+
+
+def main():
+    args = sys.argv[1:]
+    exe = args.pop(0) if args and not args[0].startswith("-") else DEFAULT_EXE
+    results = run(exe, args)
+    have = lambda *names: all(n in results for n in names)
+
+    print("\nRatios (medians):")
+    if have("copy_chain"):
+        copy = ns(results["copy_chain"])
+        print("  Cube copy (floor)                   %7.2f ns" % copy)
+        for name in sorted(n for n in results if n.startswith("move_chain/")):
+            ratio = ns(results[name]) / copy
+            move = name.split("/", 1)[1]
+            goal = ""
+            if move.rstrip("'2") in KINDS["face"]:
+                goal = "  goal <= %.0f: %s" % (FACE_CHAIN_LIMIT,
+                                               "met" if ratio <= FACE_CHAIN_LIMIT else "MISSED")
+            print("  %-35s %7.2f copies%s" % (name, ratio, goal))
+    if have("sequence20_direct", "sequence20_apply_moves"):
+        direct = ns(results["sequence20_direct"]) / SEQUENCE_LENGTH
+        named = ns(results["sequence20_apply_moves"]) / SEQUENCE_LENGTH
+        overhead = named - direct
+        print("  apply_moves over direct calls       %7.2f ns a name (%.2f vs %.2f)  goal <= %.0f: %s"
+              % (overhead, named, direct, APPLY_OVERHEAD_LIMIT,
+                 "met" if overhead <= APPLY_OVERHEAD_LIMIT else "MISSED"))
+    instruction_report(exe)
+
+
+if __name__ == "__main__":
+    main()
