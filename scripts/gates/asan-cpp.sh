@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The C++ test suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+# leak checking on. Any report fails the gate.
+#
+#   scripts/gates/asan-cpp.sh [VENV_BIN]
+source "$(dirname "${BASH_SOURCE[0]}")/_lib.sh"
+
+dir=build-asan
+say "configuring $dir (ZELMO_SANITIZE=address)"
+configure "$dir" -DZELMO_SANITIZE=address -DZELMO_BUILD_TESTS=ON -DZELMO_BUILD_DEMO=ON
+say "building"
+build "$dir" all
+
+reports="$repo_root/$dir/sanitizer-reports"
+fresh_report_dir "$reports"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:log_path=$reports/asan"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan"
+
+say "running the C++ tests"
+status=0
+ctest --test-dir "$dir" --output-on-failure -j "$jobs" || status=$?
+fail_on_reports "$reports"
+[ "$status" -eq 0 ] || die "ctest failed"
+passed
