@@ -157,7 +157,7 @@ class Cube {
   // Applies the named moves in order ("U", "U'", "U2", ... "Z2"; exact,
   // case-sensitive) and returns the result. Throws std::out_of_range with
   // "invalid unordered_map<K, T> key" at the first unknown name; this cube
-  // is never changed. Allocates only on the first call, to build its table.
+  // is never changed. Allocates nothing.
   Cube apply_moves(std::vector<std::string> const& moves);
 
   // ----- Rendering ---------------------------------------------------------

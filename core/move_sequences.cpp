@@ -1,9 +1,12 @@
 // Move sequences: move names looked up in a table built on first use.
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
-#include <utility>
+#include <string_view>
 
 #include "cube.h"
 
@@ -40,16 +43,56 @@ constexpr NamedMove kMoveList[] = {
 };
 // clang-format on
 
-using MoveTable = std::unordered_map<std::string, Move>;
+// A move name is a layer letter and an optional suffix (' or 2), so the
+// pair numbers the 54 names densely: the table is one slot per name and a
+// name hashes straight to its slot. The library's hash map would spend most
+// of a lookup on hashing the string and dividing by its bucket count.
+constexpr std::string_view kLayerLetters = "UDLRFBudlrfbMESXYZ";
+constexpr std::string_view kSuffixes = "'2";
+constexpr std::size_t kNoSlot = 3 * kLayerLetters.size();
 
-MoveTable build_move_table() {
-  MoveTable table;
-  for (NamedMove const& entry : kMoveList) table.emplace(entry.name, entry.move);
+// Byte -> layer number, or kLayerLetters.size() for a byte that is none.
+constexpr std::array<uint8_t, 256> kLayerOfByte = [] {
+  std::array<uint8_t, 256> layer_of{};
+  layer_of.fill(static_cast<uint8_t>(kLayerLetters.size()));
+  for (std::size_t i = 0; i < kLayerLetters.size(); ++i) {
+    layer_of[static_cast<unsigned char>(kLayerLetters[i])] = static_cast<uint8_t>(i);
+  }
+  return layer_of;
+}();
+
+// The slot of a move name, or kNoSlot when it is not one. Exact: case,
+// spaces and every byte count.
+constexpr std::size_t slot_of(std::string_view name) {
+  if (name.empty() || name.size() > 2) return kNoSlot;
+  std::size_t const layer = kLayerOfByte[static_cast<unsigned char>(name[0])];
+  if (layer == kLayerLetters.size()) return kNoSlot;
+  if (name.size() == 1) return 3 * layer;
+  std::size_t const suffix = kSuffixes.find(name[1]);
+  if (suffix == std::string_view::npos) return kNoSlot;
+  return 3 * layer + 1 + suffix;
+}
+
+using MoveTable = std::array<Move, kNoSlot + 1>;
+
+constexpr MoveTable build_move_table() {
+  MoveTable table{};
+  for (NamedMove const& entry : kMoveList) table[slot_of(entry.name)] = entry.move;
   return table;
 }
 
-// Built once, under the thread-safe initialisation of local statics; a
-// failed build leaves it unbuilt for the next call to retry.
+// Every name of the list is a move name and has a slot of its own.
+constexpr bool fills_every_slot() {
+  MoveTable const table = build_move_table();
+  for (std::size_t slot = 0; slot < kNoSlot; ++slot) {
+    if (table[slot] == nullptr) return false;
+  }
+  return std::size(kMoveList) == kNoSlot && table[kNoSlot] == nullptr;
+}
+static_assert(fills_every_slot());
+
+// Built once, on first use, under the thread-safe initialisation of local
+// statics.
 MoveTable const& move_table() {
   static MoveTable const table = build_move_table();
   return table;
@@ -61,12 +104,10 @@ Cube Cube::apply_moves(std::vector<std::string> const& moves) {
   Cube working = *this;
   MoveTable const& table = move_table();
   for (std::string const& name : moves) {
-    auto const found = table.find(name);
+    Move const move = table[slot_of(name)];
     // Our own text: the standard library's message for at() varies.
-    if (found == table.end()) {
-      throw std::out_of_range("invalid unordered_map<K, T> key");
-    }
-    working = (working.*(found->second))();
+    if (move == nullptr) throw std::out_of_range("invalid unordered_map<K, T> key");
+    working = (working.*move)();
   }
   return working;
 }
