@@ -1,4 +1,4 @@
-// Move sequences: move names looked up in a table built on first use.
+// Move sequences: move names looked up in a table of the 54 moves.
 
 #include <array>
 #include <cstddef>
@@ -91,10 +91,10 @@ constexpr bool fills_every_slot() {
 }
 static_assert(fills_every_slot());
 
-// Built once, on first use, under the thread-safe initialisation of local
-// statics.
+// Its initialiser is a constant expression, so the table is built by the
+// compiler: no call builds it, none can fail doing so, and threads never race.
 MoveTable const& move_table() {
-  static MoveTable const table = build_move_table();
+  static constexpr MoveTable table = build_move_table();
   return table;
 }
 
