@@ -62,7 +62,6 @@ std::string glyph_for(int32_t code) { return std::string(glyph_view(code)); }
 
 std::string Cube::toString() {
   std::string_view const separator = use_emoji ? "" : " ";
-  static_cast<void>(new char[32]);
   std::string net;
   net.reserve(1 + 9 * (24 + 1) + 54 * 4);
   net += '\n';
