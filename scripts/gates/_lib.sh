@@ -58,8 +58,9 @@ build() {
   cmake --build "$dir" -j "$jobs" --target "$@" || die "building $*"
 }
 
-# A fresh folder for sanitizer logs: any file in it afterwards is a report,
-# even one from a child process whose exit status nobody looked at.
+# A fresh folder for sanitizer logs (ASan, LSan, TSan): any file in it
+# afterwards is a report, even one from a child process whose exit status
+# nobody looked at.
 fresh_report_dir() {
   rm -rf "$1"
   mkdir -p "$1"

@@ -14,7 +14,9 @@ build "$dir" all
 reports="$repo_root/$dir/sanitizer-reports"
 fresh_report_dir "$reports"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:log_path=$reports/asan"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:log_path=$reports/ubsan"
+# GCC's UBSan runtime ignores log_path; its reports go to the test's output
+# and stop the process (-fno-sanitize-recover), which fails the test.
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 say "running the C++ tests"
 status=0

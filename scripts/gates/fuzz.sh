@@ -36,9 +36,9 @@ UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
   -artifact_prefix="$findings/" >"$log" 2>&1 || status=$?
 
-stat() { sed -n "s/^stat::$1: *//p" "$log"; }
-runs="$(stat number_of_executed_units)"
-per_second="$(stat average_exec_per_sec)"
+fuzz_stat() { sed -n "s/^stat::$1: *//p" "$log"; }
+runs="$(fuzz_stat number_of_executed_units)"
+per_second="$(fuzz_stat average_exec_per_sec)"
 if [ "$status" -ne 0 ] || [ -n "$(ls -A "$findings")" ]; then
   tail -n 60 "$log" >&2
   ls -l "$findings" >&2
