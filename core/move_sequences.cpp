@@ -81,13 +81,17 @@ constexpr MoveTable build_move_table() {
   return table;
 }
 
-// Every name of the list is a move name and has a slot of its own.
+// Every name of the list is a move name and has a slot of its own, so the
+// 54 entries fill the table. (Checked on the names: member pointers are not
+// comparable in constant expressions under some sanitizer builds.)
 constexpr bool fills_every_slot() {
-  MoveTable const table = build_move_table();
-  for (std::size_t slot = 0; slot < kNoSlot; ++slot) {
-    if (table[slot] == nullptr) return false;
+  std::array<bool, kNoSlot + 1> taken{};
+  for (NamedMove const& entry : kMoveList) {
+    std::size_t const slot = slot_of(entry.name);
+    if (slot == kNoSlot || taken[slot]) return false;
+    taken[slot] = true;
   }
-  return std::size(kMoveList) == kNoSlot && table[kNoSlot] == nullptr;
+  return std::size(kMoveList) == kNoSlot;
 }
 static_assert(fills_every_slot());
 
