@@ -1,0 +1,185 @@
+"""Calls that would crash, leak or print without the binding's guards.
+
+Each probe runs in a child interpreter: it must exit normally and print
+nothing but its final "ok" (the runtime's leak notice goes to stdout).
+"""
+
+import os
+import textwrap
+
+import pytest
+
+from support import run_child
+
+PROBES = {
+    "none_as_receiver": """
+        import _zelmo, zelmo
+        from support import MOVE_METHODS
+        from zelmo_strings import StringVector
+        members = MOVE_METHODS + ["isSolved", "toString", "state_array", "__str__", "__repr__"]
+        calls = [("Cube_" + m, ()) for m in members] + [("Cube_apply_moves", (StringVector(),))]
+        for name, rest in calls:
+            try:
+                getattr(_zelmo, name)(None, *rest)
+            except TypeError as error:
+                assert str(error).startswith(f"invalid null reference in method '{name}', argument 1")
+            else:
+                raise AssertionError(name)
+        assert _zelmo.Cube___eq__(None, zelmo.Cube()) is NotImplemented
+        assert _zelmo.Cube___ne__(None, zelmo.Cube()) is NotImplemented
+    """,
+    "none_as_iterator": """
+        import _zelmo
+        calls = [
+            ("delete_SwigPyIterator",), ("SwigPyIterator_value",), ("SwigPyIterator_incr",),
+            ("SwigPyIterator_incr", 1), ("SwigPyIterator_decr",), ("SwigPyIterator_decr", 1),
+            ("SwigPyIterator_distance", None), ("SwigPyIterator_equal", None),
+            ("SwigPyIterator_copy",), ("SwigPyIterator_next",), ("SwigPyIterator___next__",),
+            ("SwigPyIterator_previous",), ("SwigPyIterator_advance", 1),
+            ("SwigPyIterator___eq__", None), ("SwigPyIterator___ne__", None),
+            ("SwigPyIterator___iadd__", 1), ("SwigPyIterator___isub__", 1),
+            ("SwigPyIterator___add__", 1), ("SwigPyIterator___sub__", 1),
+            ("SwigPyIterator___sub__", None),
+        ]
+        for name, *rest in calls:
+            try:
+                result = getattr(_zelmo, name)(None, *rest)
+            except TypeError:
+                continue
+            assert result is None or result is NotImplemented, name
+    """,
+    "use_after_delete": """
+        import gc, _zelmo, zelmo
+        from support import MOVE_METHODS
+        from zelmo_strings import StringVector
+        cube, other, bare = zelmo.Cube().R(), zelmo.Cube(), _zelmo.new_Cube()
+        iterator = StringVector(["a"]).iterator()
+        for deleted in (cube, cube, bare, bare):
+            assert _zelmo.delete_Cube(deleted) is None
+        _zelmo.delete_SwigPyIterator(iterator)
+        calls = [getattr(cube, m) for m in MOVE_METHODS + ["isSolved", "toString", "state_array"]]
+        calls += [lambda: str(cube), lambda: zelmo.Cube(cube),
+                  lambda: cube.apply_moves(StringVector(["U"])), lambda: _zelmo.Cube_R(bare),
+                  lambda: _zelmo.SwigPyIterator_value(iterator)]
+        for call in calls:
+            try:
+                call()
+            except TypeError as error:
+                assert "invalid null reference" in str(error)
+            else:
+                raise AssertionError(call)
+        assert (cube == other) is False and (other != cube) is True
+        del cube, bare, iterator
+        gc.collect()
+    """,
+    "state_arrays_collected_quietly": """
+        import _zelmo, zelmo
+        cube = zelmo.Cube()
+        for _ in range(10000):
+            words = cube.state_array()
+        del words
+    """,
+    "bad_move_name_never_crosses_as_cxx_exception": """
+        import zelmo
+        from zelmo_strings import StringVector
+        try:
+            zelmo.Cube().apply_moves(StringVector(["R", "Q"]))
+        except ValueError:
+            pass
+        else:
+            raise AssertionError
+    """,
+    "iterator_exception_value_collected_quietly": """
+        import _zelmo
+        from zelmo_strings import StringVector
+        names = StringVector(["a", "b"])
+        for compare in (_zelmo.SwigPyIterator_distance, _zelmo.SwigPyIterator_equal):
+            try:
+                compare(names.iterator(), names.rbegin())
+            except RuntimeError as error:
+                assert repr(error.args[0]).startswith("<Swig Object of type 'std::invalid_argument *'")
+            else:
+                raise AssertionError(compare)
+    """,
+    "pointer_object_chains": """
+        import gc, _zelmo, zelmo
+        cube, other = zelmo.Cube(), zelmo.Cube()
+        for bad in (5, None, cube.this):
+            try:
+                _zelmo.Cube_swiginit(cube, bad)
+            except (TypeError, ValueError):
+                pass
+            else:
+                raise AssertionError(bad)
+        for head, tail in ((cube, cube), (cube, other), (other, cube)):
+            try:
+                head.this.append(tail.this)
+            except ValueError:
+                pass
+        assert repr(cube.this).count("Swig Object") == 2
+        again = zelmo.Cube()
+        count = 0
+        try:
+            while True:
+                again.__init__()
+                count += 1
+        except ValueError:
+            pass
+        assert count == 1023
+        repr(again.this)
+        loop = zelmo.Cube()
+        loop.this = loop
+        empty = zelmo.Cube.__new__(zelmo.Cube)
+        _zelmo.Cube_swiginit(empty, empty)
+        for cube in (loop, empty):
+            try:
+                cube.R()
+            except TypeError:
+                pass
+            else:
+                raise AssertionError
+        del cube, other, again, loop, empty
+        gc.collect()
+    """,
+}
+
+
+@pytest.mark.parametrize("code", PROBES.values(), ids=PROBES.keys())
+def test_probe_exits_normally_and_quietly(code):
+    result = run_child(textwrap.dedent(code) + "print('ok')\n")
+    assert (result.returncode, result.stdout, result.stderr) == (0, "ok\n", "")
+
+
+@pytest.mark.skipif(not os.path.exists("/proc/self/statm"), reason="reads RSS from /proc")
+def test_memory_stays_flat():
+    # Under a sanitizer build ASan keeps freed blocks in quarantine, which
+    # looks like growth; without the quarantine RSS shows leaks alone.
+    asan = os.environ.get("ASAN_OPTIONS", "")
+    quiet = ":".join(filter(None, [asan, "quarantine_size_mb=0", "thread_local_quarantine_size_kb=0"]))
+    result = run_child(
+        """
+        import os, zelmo
+        page = os.sysconf("SC_PAGE_SIZE")
+        def rss():
+            with open("/proc/self/statm") as statm:
+                return int(statm.read().split()[1]) * page
+        cube = zelmo.Cube()
+        for _ in range(1000):
+            cube = cube.R().state_array() and cube.R()
+        start = rss()
+        for _ in range(250000):
+            cube = cube.R().U().F_prime().M2()
+        moves = rss() - start
+        start = rss()
+        for _ in range(200000):
+            cube.state_array()
+        words = rss() - start
+        print(moves, words)
+        """,
+        ASAN_OPTIONS=quiet,
+    )
+    assert result.returncode == 0, result.stderr
+    moves, words = map(int, result.stdout.split())
+    # Leaking would cost at least 32 MB for the million cubes, 6 MB for the arrays.
+    assert moves < 4 << 20
+    assert words < 2 << 20
