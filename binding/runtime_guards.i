@@ -335,8 +335,9 @@ inline void raise_current_exception() {
 /* The object a member is called on. None, or a cube already destroyed, would
  * otherwise be called as a null pointer; destructors still accept both and do
  * nothing, and forget the address they free. */
-%typemap(in, noblock=1) SWIGTYPE *self (void *argp = 0, int res = 0) {
-  res = SWIG_ConvertPtr($input, &argp, $descriptor, $disown | %convertptr_flags);
+%typemap(in, noblock=1) SWIGTYPE *self (void *argp = 0, int res = 0, int disown_after = 0) {
+  disown_after = ($disown) && !zelmo::swig_guards::is_destructor("$symname");
+  res = SWIG_ConvertPtr($input, &argp, $descriptor, (disown_after ? 0 : $disown) | %convertptr_flags);
   if (!SWIG_IsOK(res)) {
     %argument_fail(res, "$type", $symname, $argnum);
   }
@@ -348,6 +349,48 @@ inline void raise_current_exception() {
   $1 = %reinterpret_cast(argp, $ltype);
 }
 
+/* SwigPyIterator's += and -= hand the receiver's ownership to their result.
+ * Taken before the call, it was lost whenever the call failed (a step past
+ * either end, a distance that is not a number) and the iterator leaked; it
+ * now moves only once the result exists. */
+%typemap(argout, noblock=1) SWIGTYPE *self {
+  if (disown_after$argnum) {
+    SWIG_ConvertPtr($input, &argp$argnum, $descriptor, SWIG_POINTER_DISOWN);
+  }
+}
+
+/* SwigPyIterator's + and - step a copy and return it, and dropped the copy
+ * when the step failed. */
+%{
+namespace zelmo::swig_guards {
+template <class Iterator>
+Iterator *stepped_copy(Iterator const *it, ptrdiff_t n) {
+  Iterator *copy = it->copy();
+  if (copy && !copy->advance(n)) {
+    delete copy;
+    return nullptr;
+  }
+  return copy;
+}
+}  // namespace zelmo::swig_guards
+%}
+%exception swig::SwigPyIterator::operator+(ptrdiff_t n) const {
+  try {
+    result = zelmo::swig_guards::stepped_copy(arg1, arg2);
+  } catch (...) {
+    zelmo::swig_guards::raise_current_exception();
+    SWIG_fail;
+  }
+}
+%exception swig::SwigPyIterator::operator-(ptrdiff_t n) const {
+  try {
+    result = zelmo::swig_guards::stepped_copy(arg1, -arg2);
+  } catch (...) {
+    zelmo::swig_guards::raise_current_exception();
+    SWIG_fail;
+  }
+}
+
 /* The copy of an iterator's std::invalid_argument that distance() and equal()
  * raise: still an owning bare pointer object, now freed with the exception. */
 %typemap(throws, noblock=1) std::invalid_argument {
@@ -357,4 +400,19 @@ inline void raise_current_exception() {
     if (value) SWIG_Python_Raise(value, "$type", $&descriptor);
     SWIG_fail;
   }
+}
+
+/* incr, decr and advance step the iterator in place and return it. The
+ * runtime handed it back in a second pointer object that did not own it and
+ * dangled once the argument was collected; the argument itself comes back
+ * instead, and keeps the iterator alive. */
+%typemap(out, noblock=1)
+    swig::SwigPyIterator *incr, swig::SwigPyIterator *decr, swig::SwigPyIterator *advance {
+  if (!$1) SWIG_fail;
+  if ($1 != arg1) {
+    PyErr_SetString(PyExc_RuntimeError, "iterator stepped to another iterator");
+    SWIG_fail;
+  }
+  $result = swig_obj[0];
+  Py_INCREF($result);
 }

@@ -184,6 +184,20 @@ def exercise_iterators():
     stepped = call("SwigPyIterator___isub__", stepped, 1)
     assert call("SwigPyIterator_value", stepped) == "b"
 
+    # Failed steps keep the receiver's ownership, and + and - free their copy.
+    for name in ("SwigPyIterator___iadd__", "SwigPyIterator___isub__",
+                 "SwigPyIterator___add__", "SwigPyIterator___sub__"):
+        raises(StopIteration, name, fresh_copy := names.iterator(), 9)
+        assert fresh_copy.thisown, name
+    raises(TypeError, "SwigPyIterator___iadd__", fresh_copy, "x")
+    assert fresh_copy.thisown
+    # incr, decr and advance return their argument, which outlives the call.
+    kept = call("SwigPyIterator_incr", StringVector(["p", "q"]).iterator(), 1)
+    gc.collect()
+    assert call("SwigPyIterator_value", kept) == "q"
+    assert call("SwigPyIterator_decr", kept) is kept and call("SwigPyIterator_advance", kept, 1) is kept
+    assert StringVector(["p", "q"]).iterator().incr().value() == "q"
+
     for name in ("SwigPyIterator___eq__", "SwigPyIterator___ne__",
                  "SwigPyIterator___add__", "SwigPyIterator___sub__"):
         assert call(name, it, "x") is NotImplemented, name

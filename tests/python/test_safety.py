@@ -101,6 +101,59 @@ PROBES = {
             else:
                 raise AssertionError(compare)
     """,
+    "failed_iterator_arithmetic_keeps_ownership": """
+        import gc, _zelmo
+        from zelmo_strings import StringVector
+        names = StringVector(["a", "b"])
+        # += and -= step the receiver itself, as far as it goes; + and - a copy.
+        in_place = {"SwigPyIterator___iadd__": True, "SwigPyIterator___isub__": True,
+                    "SwigPyIterator___add__": False, "SwigPyIterator___sub__": False}
+        for name, moves in in_place.items():
+            for step in (5, -5):
+                it = names.iterator()
+                try:
+                    getattr(_zelmo, name)(it, step)
+                except StopIteration:
+                    pass
+                else:
+                    raise AssertionError((name, step))
+                assert it.thisown, (name, step)
+                assert moves or _zelmo.SwigPyIterator_value(it) == "a", (name, step)
+        it = names.iterator()
+        for name in ("SwigPyIterator___iadd__", "SwigPyIterator___isub__"):
+            try:
+                getattr(_zelmo, name)(it, "x")
+            except TypeError:
+                pass
+            else:
+                raise AssertionError(name)
+            assert it.thisown, name
+        del it
+        gc.collect()
+    """,
+    "stepped_iterator_outlives_its_argument": """
+        import gc, _zelmo
+        from zelmo_strings import StringVector
+        names = StringVector(["a", "b", "c"])
+        steps = [
+            (lambda it: _zelmo.SwigPyIterator_incr(it, 1), "b"),
+            (lambda it: _zelmo.SwigPyIterator_incr(it), "b"),
+            (lambda it: _zelmo.SwigPyIterator_advance(it, 2), "c"),
+            (lambda it: _zelmo.SwigPyIterator_decr(_zelmo.SwigPyIterator_incr(it, 2)), "b"),
+            (lambda it: _zelmo.SwigPyIterator_decr(_zelmo.SwigPyIterator_incr(it, 2), 2), "a"),
+            (lambda it: it.incr(), "b"),
+            (lambda it: it.advance(1).incr(), "c"),
+            (lambda it: it.incr(2).decr(), "b"),
+        ]
+        for step, expected in steps:
+            kept = step(StringVector(["a", "b", "c"]).iterator())
+            gc.collect()
+            assert _zelmo.SwigPyIterator_value(kept) == expected, expected
+            it = names.iterator()
+            assert step(it) is it
+        del kept, it
+        gc.collect()
+    """,
     "pointer_object_chains": """
         import gc, _zelmo, zelmo
         cube, other = zelmo.Cube(), zelmo.Cube()
