@@ -254,6 +254,68 @@ inline void replace_client_data(swig_type_info *type, void *data) {
   }
 }
 
+// ----- Registering a class at all --------------------------------------------
+//
+// The runtime takes any object as the class: 5 or None is registered, and
+// afterwards every pointer object of the type is leaked with a notice on
+// stdout. It also reads the class's __swig_destroy__ as a built-in function
+// whatever it is, so __swig_destroy__ = 5 crashes the registration, and a
+// built-in such as print would be called on every collected object. So only
+// a class is accepted, its __swig_destroy__ must be absent or a built-in
+// function, and the objects are always freed with this module's own
+// destructor for the type (delete_Cube for Cube_swigregister): a class that
+// names none, or another, still frees what it owns, quietly.
+
+inline PyMethodDef *module_methods = nullptr;  // set when the module starts
+
+// New reference to this module's delete_<Name> for <Name>_swigregister, or
+// null (no error set) if the module has none.
+inline PyObject *own_destructor(std::string_view registering) {
+  constexpr std::string_view suffix = "_swigregister";
+  if (!module_methods || registering.size() <= suffix.size()) return nullptr;
+  std::string_view name = registering.substr(0, registering.size() - suffix.size());
+  for (PyMethodDef *def = module_methods; def->ml_name; ++def) {
+    std::string_view candidate = def->ml_name;
+    if (candidate.size() == name.size() + 7 && candidate.substr(0, 7) == "delete_" &&
+        candidate.substr(7) == name && (def->ml_flags & METH_O)) {
+      return PyCFunction_New(def, nullptr);
+    }
+  }
+  return nullptr;
+}
+
+inline bool register_class(swig_type_info *type, PyObject *klass, char const *registering) {
+  if (!PyType_Check(klass)) {
+    PyErr_Format(PyExc_TypeError, "swigregister() argument must be a class, not '%.200s'",
+                 Py_TYPE(klass)->tp_name);
+    return false;
+  }
+  PyObject *named = PyObject_GetAttrString(klass, "__swig_destroy__");
+  if (!named) PyErr_Clear();
+  bool usable = !named || PyCFunction_Check(named);
+  Py_XDECREF(named);
+  if (!usable) {
+    PyErr_Format(PyExc_TypeError, "swigregister() class '%.200s' has a __swig_destroy__ "
+                 "that is not a built-in function", ((PyTypeObject *)klass)->tp_name);
+    return false;
+  }
+  PyObject *destroy = own_destructor(registering);
+  if (!destroy && PyErr_Occurred()) return false;
+  SwigPyClientData *data = SwigPyClientData_New(klass);
+  if (!data) {
+    Py_XDECREF(destroy);
+    if (!PyErr_Occurred()) PyErr_NoMemory();
+    return false;
+  }
+  if (destroy) {
+    Py_XDECREF(data->destroy);
+    data->destroy = destroy;
+    data->delargs = 0;
+  }
+  replace_client_data(type, data);
+  return true;
+}
+
 // ----- Values handed out without a proxy class -------------------------------
 //
 // An owning pointer object whose type has no registered class is never freed:
@@ -316,11 +378,19 @@ inline void raise_current_exception() {
 #define SWIG_ConvertPtr(obj, pptr, type, flags) \
   zelmo::swig_guards::convert_ptr(obj, pptr, type, flags)
 #define SWIG_Python_InitShadowInstance zelmo::swig_guards::init_shadow_instance
-#define SWIG_TypeNewClientData zelmo::swig_guards::replace_client_data
+// <Name>_swigregister is the only caller, as
+//   SWIG_TypeNewClientData(type, SWIG_NewClientData(obj)); return SWIG_Py_Void();
+// so the class reaches register_class unconverted, and a refusal returns the
+// error before the wrapper's None.
+#undef SWIG_NewClientData
+#define SWIG_NewClientData(obj) (obj)
+#define SWIG_TypeNewClientData(type, klass) \
+  if (!zelmo::swig_guards::register_class(type, klass, __func__)) return nullptr
 %}
 
 %init %{
   zelmo::swig_guards::guard_append_method();
+  zelmo::swig_guards::module_methods = SwigMethods;
 %}
 
 %exception {
@@ -402,11 +472,50 @@ Iterator *stepped_copy(Iterator const *it, ptrdiff_t n) {
   }
 }
 
+/* What SwigPyIterator's own methods need; emitted with the typemap below,
+ * after the runtime's iterator classes. */
+%fragment("zelmo_iterator_guards", "header", fragment="SwigPyIterator") %{
+namespace zelmo::swig_guards {
+
+// An iterator keeps its sequence in a private member and offers no accessor.
+// An explicit instantiation may name a private member; this one hands out a
+// pointer to it.
+template <class Tag, typename Tag::type Member>
+struct expose_member {
+  friend typename Tag::type member_of(Tag) { return Member; }
+};
+struct iterator_sequence {
+  using type = swig::SwigPtr_PyObject swig::SwigPyIterator::*;
+  friend type member_of(iterator_sequence);
+};
+template struct expose_member<iterator_sequence, &swig::SwigPyIterator::_seq>;
+
+// The C++ object an iterator walks: the pointer behind its sequence, which
+// is the proxy or the pointer object the iterator was asked of.
+inline void const *sequence_of(swig::SwigPyIterator const &it) {
+  PyObject *seq = it.*member_of(iterator_sequence());
+  PyObject *pointer = seq ? find_pointer_object(seq) : nullptr;
+  void const *object = pointer ? ((SwigPyObject *)pointer)->ptr : seq;
+  Py_XDECREF(pointer);
+  return object;
+}
+
+// The distance between iterators of two vectors is undefined in C++, and
+// came back as garbage.
+inline void require_same_sequence(swig::SwigPyIterator const &a, swig::SwigPyIterator const &b) {
+  if (sequence_of(a) != sequence_of(b)) {
+    throw std::invalid_argument("iterators of different sequences");
+  }
+}
+
+}  // namespace zelmo::swig_guards
+%}
+
 /* incr, decr and advance step the iterator in place and return it. The
  * runtime handed it back in a second pointer object that did not own it and
  * dangled once the argument was collected; the argument itself comes back
  * instead, and keeps the iterator alive. */
-%typemap(out, noblock=1)
+%typemap(out, noblock=1, fragment="zelmo_iterator_guards")
     swig::SwigPyIterator *incr, swig::SwigPyIterator *decr, swig::SwigPyIterator *advance {
   if (!$1) SWIG_fail;
   if ($1 != arg1) {
@@ -416,3 +525,17 @@ Iterator *stepped_copy(Iterator const *it, ptrdiff_t n) {
   $result = swig_obj[0];
   Py_INCREF($result);
 }
+
+%define ZELMO_SAME_SEQUENCE(method)
+%exception method {
+  try {
+    zelmo::swig_guards::require_same_sequence(*arg1, *arg2);
+    $action
+  } catch (...) {
+    zelmo::swig_guards::raise_current_exception();
+    SWIG_fail;
+  }
+}
+%enddef
+ZELMO_SAME_SEQUENCE(swig::SwigPyIterator::distance)
+ZELMO_SAME_SEQUENCE(swig::SwigPyIterator::operator-(const SwigPyIterator &x) const)

@@ -87,6 +87,17 @@ def exercise_construction():
     assert type(zelmo.Cube().R()) is zelmo.Cube
     for name in ("Cube_swigregister", "SwigPyIterator_swigregister"):
         raises(TypeError, name, zelmo.Cube, zelmo.Cube)
+        for bad in (5, None, zelmo.Cube()):
+            raises(TypeError, name, bad, starts="swigregister() argument must be a class, not ")
+
+    # A class naming no destructor: the module's own frees the objects.
+    class Plain:
+        pass
+    call("Cube_swigregister", Plain)
+    plain = zelmo.Cube().R()
+    assert type(plain) is Plain and call("Cube_isSolved", plain) is False
+    del plain
+    call("Cube_swigregister", zelmo.Cube)
 
 
 def exercise_moves():
@@ -216,10 +227,19 @@ def exercise_iterators():
     raises(StopIteration, "SwigPyIterator_decr", names.iterator(), 1)
     assert list(names.iterator()) == ["a", "b", "c"]
 
-    # Iterators of different kinds: a std::invalid_argument, raised with a
-    # copy that is freed with the exception.
-    for name in ("SwigPyIterator_distance", "SwigPyIterator_equal"):
-        raises(RuntimeError, name, it, names.rbegin(), starts="<Swig Object of type 'std::invalid_argument *'")
+    # Iterators of two vectors have no distance.
+    others = StringVector(["z"])
+    for name in ("SwigPyIterator_distance", "SwigPyIterator___sub__"):
+        raises(RuntimeError, name, it, others.iterator(), text="iterators of different sequences")
+    assert call("SwigPyIterator_equal", it, others.iterator()) is False
+
+    # An iterator whose vector changed reads nothing.
+    changed = StringVector(["k" * 40])
+    stale = changed.iterator()
+    for _ in range(32):
+        changed.append("m" * 40)
+    for name in ("SwigPyIterator_value", "SwigPyIterator_next"):
+        raises(RuntimeError, name, stale, text="StringVector changed during iteration")
 
     raises(TypeError, "SwigPyIterator_value", 5,
            text="in method 'SwigPyIterator_value', argument 1 of type 'swig::SwigPyIterator const *'")
@@ -268,6 +288,16 @@ def exercise_vector():
     other.clear()
     assert len(other) == 0 and len(copy) == 4
     assert zelmo.Cube().apply_moves(copy) == zelmo.Cube().M2().M2().M2().E()
+    empty = StringVector()
+    for member in (empty.front, empty.back, empty.pop_back):
+        try:
+            member()
+        except IndexError:
+            pass
+        else:
+            raise AssertionError(member)
+    copy.pop_back()
+    assert (copy.front(), copy.back(), len(copy)) == ("M2", "M2", 3)
     unicode = StringVector(["\u2019", "\U0001f7e9"])
     assert list(unicode) == ["\u2019", "\U0001f7e9"]
     for bad in (["R", 5], 5.5, [None]):

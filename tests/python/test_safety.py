@@ -89,17 +89,108 @@ PROBES = {
         else:
             raise AssertionError
     """,
-    "iterator_exception_value_collected_quietly": """
-        import _zelmo
+    "iterators_of_other_vectors_refused": """
+        import _zelmo, _zelmo_strings
         from zelmo_strings import StringVector
-        names = StringVector(["a", "b"])
-        for compare in (_zelmo.SwigPyIterator_distance, _zelmo.SwigPyIterator_equal):
+        names, others = StringVector(["a", "b"]), StringVector(["c"])
+        for compare in (_zelmo.SwigPyIterator_distance, _zelmo.SwigPyIterator___sub__):
             try:
-                compare(names.iterator(), names.rbegin())
+                compare(names.iterator(), others.iterator())
             except RuntimeError as error:
-                assert repr(error.args[0]).startswith("<Swig Object of type 'std::invalid_argument *'")
+                assert str(error) == "iterators of different sequences"
             else:
                 raise AssertionError(compare)
+        # One vector, reached through its proxy, its pointer object or a copy.
+        same = [names.iterator(), _zelmo_strings.StringVector_iterator(names.this),
+                names.iterator().copy()]
+        assert [_zelmo.SwigPyIterator_distance(same[0], it) for it in same] == [0, 0, 0]
+        assert _zelmo.SwigPyIterator___sub__(names.iterator().incr(), same[1]) == 1
+    """,
+    "string_vector_offers_only_checked_access": """
+        import _zelmo, _zelmo_strings
+        from zelmo_strings import StringVector
+        gone = ["begin", "end", "rbegin", "rend", "insert", "erase", "get_allocator"]
+        assert not [n for n in gone if hasattr(StringVector, n) or hasattr(_zelmo_strings, "StringVector_" + n)]
+        empty = StringVector()
+        for member in ("front", "back", "pop_back", "pop"):
+            try:
+                getattr(empty, member)()
+            except IndexError:
+                pass
+            else:
+                raise AssertionError(member)
+            assert len(empty) == 0, member
+        names = StringVector(["a", "b", "c"])
+        assert (names.front(), names.back()) == ("a", "c")
+        names.pop_back()
+        it = names.iterator()
+        assert list(it) == ["a", "b"] == list(names)
+        try:
+            _zelmo.SwigPyIterator_value(it)
+        except StopIteration:
+            pass
+        else:
+            raise AssertionError
+    """,
+    "iterator_of_a_changed_vector_reads_nothing": """
+        import _zelmo, _zelmo_strings
+        from zelmo_strings import StringVector
+        changes = {
+            "append": lambda v: [v.append("x" * 40) for _ in range(64)],
+            "clear": lambda v: v.clear(),
+            "reserve": lambda v: v.reserve(1000),
+            "resize": lambda v: v.resize(1),
+            "delete": _zelmo_strings.delete_StringVector,
+        }
+        for change, apply in changes.items():
+            names = StringVector(["a" * 40, "b" * 40])
+            it = names.iterator()
+            it.incr()
+            apply(names)
+            for read in (it.value, it.next, it.previous, lambda: list(it)):
+                try:
+                    read()
+                except RuntimeError as error:
+                    assert str(error) == "StringVector changed during iteration"
+                else:
+                    raise AssertionError(change)
+        names = StringVector(["a", "b"])
+        it = names.iterator()
+        names[0] = "c"
+        assert list(it) == ["c", "b"]
+    """,
+    "swigregister_takes_classes_only": """
+        import gc, _zelmo, zelmo
+        from zelmo_strings import StringVector
+        registers = {"Cube_swigregister": zelmo.Cube, "SwigPyIterator_swigregister": zelmo.SwigPyIterator}
+        class DestroysFive:
+            __swig_destroy__ = 5
+        for name in registers:
+            for bad in (5, None, zelmo.Cube(), DestroysFive):
+                try:
+                    getattr(_zelmo, name)(bad)
+                except TypeError:
+                    pass
+                else:
+                    raise AssertionError((name, bad))
+        assert type(zelmo.Cube().R()) is zelmo.Cube
+        assert type(StringVector(["a"]).iterator()).__name__ == "SwigPyIterator"
+        # Whatever the class names, or if it names nothing, the objects are
+        # freed by the module's own destructor: quietly, and only once.
+        class Plain:
+            pass
+        class Printing:
+            __swig_destroy__ = print
+        for klass in (Plain, Printing):
+            for name in registers:
+                getattr(_zelmo, name)(klass)
+            made = [zelmo.Cube().R(), StringVector(["a"]).iterator()]
+            assert [type(m) for m in made] == [klass, klass]
+            del made
+            gc.collect()
+        for name, klass in registers.items():
+            getattr(_zelmo, name)(klass)
+        assert type(zelmo.Cube().R()) is zelmo.Cube
     """,
     "failed_iterator_arithmetic_keeps_ownership": """
         import gc, _zelmo
