@@ -9,12 +9,13 @@
 #include <string_view>
 
 #include "cube.h"
+#include "move_names.h"
 
 namespace {
 
-// Each entry calls exactly one move method on a read-only cube.
-using Move = Cube (Cube::*)() const;
+using zelmo::detail::Move;
 
+// Each entry calls exactly one move method on a read-only cube.
 struct NamedMove {
   char const* name;
   Move move;
@@ -104,11 +105,14 @@ MoveTable const& move_table() {
 
 }  // namespace
 
+Move zelmo::detail::move_named(std::string_view name) {
+  return move_table()[slot_of(name)];
+}
+
 Cube Cube::apply_moves(std::vector<std::string> const& moves) {
   Cube working = *this;
-  MoveTable const& table = move_table();
   for (std::string const& name : moves) {
-    Move const move = table[slot_of(name)];
+    Move const move = zelmo::detail::move_named(name);
     // Our own text: the standard library's message for at() varies.
     if (move == nullptr) throw std::out_of_range("invalid unordered_map<K, T> key");
     working = (working.*move)();

@@ -1,0 +1,64 @@
+// zelmo toolkit: many cubes at once, as rows of face words.
+//
+// A program that turns millions of cubes (a search, training data for a
+// learning agent) keeps them as rows: each row is the six face words of one
+// cube in storage order U, F, L, R, B, D, exactly as faces() gives them (see
+// core/cube.h for the bits of a word). A row is 24 bytes, so a million cubes
+// are 24 MB, and the rows are turned in place with no Cube object per cube:
+//
+//   std::vector<uint32_t> words(zelmo::kRowWords * n);   // n rows
+//   zelmo::fill_random_states(words, 7);                 // n random cubes
+//   std::vector<std::string> const moves{"R", "U", "R'", "U'"};
+//   zelmo::apply_batch(words, moves, 4);                 // on four threads
+//   std::vector<uint8_t> solved = zelmo::solved_mask(words);
+//
+// Every row is turned exactly as Cube's own moves turn that state, whatever
+// its words hold (stray codes and high bits included). The names are looked
+// up once per call, and each row is carried through the whole list before
+// the next, so a row stays in the processor's registers and cache.
+//
+// Thread safety: the functions keep no state; calls on different rows may
+// run at once. Rows being turned must not be read or written meanwhile.
+
+#ifndef ZELMO_TOOLKIT_BATCH_H_
+#define ZELMO_TOOLKIT_BATCH_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cube.h"
+
+namespace zelmo {
+
+// Words per row: one cube.
+inline constexpr std::size_t kRowWords = 6;
+
+// Turns every row of `words` by the named moves in order ("U", "U'", "U2",
+// ... "Z2", as Cube::apply_moves takes them), in place. With threads > 1 the
+// rows are split among that many threads, the caller's among them; fewer
+// are used when the rows and moves are too few to be worth a thread each,
+// and rows a thread could not be started for are turned by the caller.
+// Throws std::invalid_argument, having written nothing, when the word count
+// is not a multiple of kRowWords, when a name is not a move (the message
+// names the first such and its index), or when threads < 1.
+void apply_batch(std::span<uint32_t> words, std::span<std::string const> moves,
+                 int threads = 1);
+
+// One entry per row of `words`: 1 when that cube is solved (Cube::isSolved:
+// every face of its centre's colour), else 0. Throws std::invalid_argument
+// when the word count is not a multiple of kRowWords.
+std::vector<uint8_t> solved_mask(std::span<uint32_t const> words);
+
+// Fills every row of `words` with a random cube held the standard way, the
+// same rows for the same seed on every platform. Until the toolkit has a
+// uniform scrambler, each cube is the solved cube after 30 face turns drawn
+// uniformly from the 18. Throws std::invalid_argument when the word count is
+// not a multiple of kRowWords.
+void fill_random_states(std::span<uint32_t> words, uint64_t seed);
+
+}  // namespace zelmo
+
+#endif  // ZELMO_TOOLKIT_BATCH_H_
