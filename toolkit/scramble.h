@@ -1,0 +1,52 @@
+// zelmo toolkit: random states and random-state scrambles.
+//
+// A random cube is drawn uniformly among all 43,252,003,274,489,856,000
+// states a real cube can reach: a random corner permutation, an edge
+// permutation of the same parity, seven free corner twists and eleven free
+// edge flips (the last twist and flip follow). It is held the standard way:
+// U white, F green, R red, L orange, B blue, D yellow.
+//
+//   zelmo::RandomCubes cubes(42);
+//   Cube a = cubes.next();                           // the same on every platform
+//   Cube b = zelmo::random_cube(42);                 // == a: the first of seed 42
+//
+// The draws come from the seed alone, through this library's own generator
+// (xoshiro256** seeded by splitmix64) and its own unbiased bounded integers,
+// so a seed gives the same cubes on every compiler, standard library and
+// processor. Not for cryptography: the seed is the whole secret.
+//
+// Thread safety: a RandomCubes is a plain value, one per thread; the free
+// functions may be called from any number of threads.
+
+#ifndef ZELMO_TOOLKIT_SCRAMBLE_H_
+#define ZELMO_TOOLKIT_SCRAMBLE_H_
+
+#include <array>
+#include <cstdint>
+
+#include "cube.h"
+
+namespace zelmo {
+
+// A reproducible stream of uniformly random reachable cubes.
+class RandomCubes {
+ public:
+  // The stream of this seed: any 64-bit value, 0 included.
+  explicit RandomCubes(uint64_t seed);
+
+  // The next random cube, held the standard way. Never fails.
+  Cube next();
+
+ private:
+  uint64_t next_word();
+  uint64_t below(uint64_t bound);
+
+  std::array<uint64_t, 4> state_;
+};
+
+// RandomCubes(seed).next(): the random cube of a seed.
+Cube random_cube(uint64_t seed);
+
+}  // namespace zelmo
+
+#endif  // ZELMO_TOOLKIT_SCRAMBLE_H_
