@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <random>
+#include <bit>
+#include <functional>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
 
 #include "move_names.h"
+#include "scramble.h"
 #include "stickers.h"
 
 namespace zelmo {
@@ -16,16 +18,19 @@ namespace {
 using detail::FaceAccess;
 using detail::Move;
 
-// Below this many row-moves a thread costs more to start than it saves.
-constexpr std::size_t kRowMovesPerThread = std::size_t{1} << 16;
+// Fewer rows than this are turned move by move: compiling the list costs as
+// much as turning this many rows by it.
+constexpr std::size_t kCompileRows = 256;
 
-constexpr int kRandomTurns = 30;
+// Below this many rows a thread costs more to start than it saves.
+constexpr std::size_t kRowsPerThread = 4096;
 
-// clang-format off
-constexpr std::array<char const*, 18> kFaceTurnNames{
-    "U", "U'", "U2", "D", "D'", "D2", "L", "L'", "L2",
-    "R", "R'", "R2", "F", "F'", "F2", "B", "B'", "B2"};
-// clang-format on
+// Rows turned side by side: each step of a compiled list then runs over a
+// whole block, which the compiler does in vector registers.
+constexpr std::size_t kBlockRows = 32;
+
+constexpr std::size_t kWordBits = 32;
+constexpr std::size_t kRowBits = kWordBits * kRowWords;
 
 std::size_t row_count(std::size_t words) {
   if (words % kRowWords != 0) {
@@ -49,28 +54,133 @@ std::vector<Move> resolved(std::span<std::string const> names) {
   return moves;
 }
 
-// One cube is loaded, carried through every move and stored back before the
-// next is touched: its words never leave the cache between moves.
-void turn_rows(uint32_t* rows, std::size_t count, std::span<Move const> moves) {
+// Every move of the model moves 3-bit stickers between fixed places and
+// keeps bits 27..31 (core proves its word steps against the cycles at
+// compile time), so it sends each bit of a row to one bit of the result,
+// whatever the state; a whole list is then one permutation of the 192 bits.
+// Compiled, the list is that permutation grouped into whole-word steps:
+// result word `to` takes the bits `mask` of word `from`, rotated left by
+// `rotation`, and its own bits `kept`. However long the list, a row then
+// costs at most about nine steps a word.
+struct WordStep {
+  uint32_t mask;
+  uint8_t from, to, rotation;
+};
+
+struct CompiledMoves {
+  std::array<uint32_t, kRowWords> kept{};
+  std::vector<WordStep> steps;
+};
+
+Cube turned(Cube cube, std::span<Move const> moves) {
+  for (Move const move : moves) cube = (cube.*move)();
+  return cube;
+}
+
+constexpr std::size_t kProbes = std::bit_width(kRowBits);  // numbers 1..192
+
+// The input bit each result bit of the list comes from, read off the
+// model's own moves with eight probes: probe j has input bit i set when bit
+// j of i + 1 is, so after the moves the probes' bits at a result bit spell
+// where it came from, plus one. Throws std::logic_error if that is no
+// permutation, which the model's moves rule out.
+std::array<uint8_t, kRowBits> sources(std::span<Move const> moves) {
+  std::array<unsigned, kRowBits> number{};
+  for (std::size_t probe = 0; probe < kProbes; ++probe) {
+    Cube cube;
+    detail::FaceWords& words = FaceAccess::words(cube);
+    words.fill(0);
+    for (std::size_t bit = 0; bit < kRowBits; ++bit) {
+      if ((bit + 1) >> probe & 1) words[bit / kWordBits] |= 1u << bit % kWordBits;
+    }
+    detail::FaceWords const image = FaceAccess::words(turned(cube, moves));
+    for (std::size_t bit = 0; bit < kRowBits; ++bit) {
+      number[bit] |= (image[bit / kWordBits] >> bit % kWordBits & 1u) << probe;
+    }
+  }
+  std::array<uint8_t, kRowBits> source;
+  std::array<bool, kRowBits + 1> seen{};
+  for (std::size_t bit = 0; bit < kRowBits; ++bit) {
+    if (number[bit] == 0 || number[bit] > kRowBits || seen[number[bit]]) {
+      throw std::logic_error("the moves do not permute the bits of a cube");
+    }
+    seen[number[bit]] = true;
+    source[bit] = static_cast<uint8_t>(number[bit] - 1);
+  }
+  return source;
+}
+
+CompiledMoves compiled(std::span<Move const> moves) {
+  std::array<uint8_t, kRowBits> const source = sources(moves);
+  // masks[kRowWords * from + to][rotation]
+  std::array<std::array<uint32_t, kWordBits>, kRowWords * kRowWords> masks{};
+  for (std::size_t bit = 0; bit < kRowBits; ++bit) {
+    std::size_t const from = source[bit] / kWordBits, to = bit / kWordBits;
+    std::size_t const rotation = (bit - source[bit]) % kWordBits;
+    masks[kRowWords * from + to][rotation] |= 1u << source[bit] % kWordBits;
+  }
+  CompiledMoves program;
+  for (std::size_t pair = 0; pair < masks.size(); ++pair) {
+    auto const from = static_cast<uint8_t>(pair / kRowWords);
+    auto const to = static_cast<uint8_t>(pair % kRowWords);
+    for (std::size_t rotation = 0; rotation < kWordBits; ++rotation) {
+      uint32_t const mask = masks[pair][rotation];
+      if (mask == 0) continue;
+      if (from == to && rotation == 0) {
+        program.kept[to] = mask;
+      } else {
+        program.steps.push_back({mask, from, to, static_cast<uint8_t>(rotation)});
+      }
+    }
+  }
+  return program;
+}
+
+// Up to kBlockRows rows, word by word across the rows, so that every step
+// is one mask, rotation and OR of a whole column.
+void run_block(CompiledMoves const& program, uint32_t* rows, std::size_t count) {
+  alignas(64) std::array<std::array<uint32_t, kBlockRows>, kRowWords> in{}, out;
+  for (std::size_t row = 0; row < count; ++row) {
+    for (std::size_t word = 0; word < kRowWords; ++word) in[word][row] = rows[kRowWords * row + word];
+  }
+  for (std::size_t word = 0; word < kRowWords; ++word) {
+    for (std::size_t row = 0; row < kBlockRows; ++row) out[word][row] = in[word][row] & program.kept[word];
+  }
+  for (WordStep const step : program.steps) {
+    std::array<uint32_t, kBlockRows> const& source = in[step.from];
+    std::array<uint32_t, kBlockRows>& target = out[step.to];
+    for (std::size_t row = 0; row < kBlockRows; ++row) {
+      target[row] |= std::rotl(source[row] & step.mask, step.rotation);
+    }
+  }
+  for (std::size_t row = 0; row < count; ++row) {
+    for (std::size_t word = 0; word < kRowWords; ++word) rows[kRowWords * row + word] = out[word][row];
+  }
+}
+
+void run_compiled(CompiledMoves const& program, uint32_t* rows, std::size_t count) {
+  for (std::size_t done = 0; done < count; done += kBlockRows) {
+    run_block(program, rows + kRowWords * done, std::min(kBlockRows, count - done));
+  }
+}
+
+// Each row loaded into a cube, carried through every move, stored back.
+void turn_each(std::span<Move const> moves, uint32_t* rows, std::size_t count) {
   Cube cube;
   detail::FaceWords& faces = FaceAccess::words(cube);
   for (uint32_t* row = rows; row != rows + kRowWords * count; row += kRowWords) {
     std::copy_n(row, kRowWords, faces.begin());
-    for (Move const move : moves) cube = (cube.*move)();
+    cube = turned(cube, moves);
     std::copy_n(faces.begin(), kRowWords, row);
   }
 }
 
-// How many threads share `rows`: as asked, but none with less than its
-// share of work, and never more than there are rows.
-std::size_t thread_count(std::size_t rows, std::size_t moves, int threads) {
-  std::size_t const rows_per_thread = std::max<std::size_t>(1, kRowMovesPerThread / moves);
-  return std::clamp<std::size_t>(rows / rows_per_thread, 1, static_cast<std::size_t>(threads));
-}
-
-void turn_rows_split(uint32_t* rows, std::size_t count, std::span<Move const> moves,
-                     int threads) {
-  std::size_t const parts = thread_count(count, moves.size(), threads);
+// The rows split among up to `threads` threads, the caller's among them,
+// none with fewer than kRowsPerThread rows; a thread that cannot be started
+// leaves its rows to the caller.
+void run_split(CompiledMoves const& program, uint32_t* rows, std::size_t count, int threads) {
+  std::size_t const parts =
+      std::clamp<std::size_t>(count / kRowsPerThread, 1, static_cast<std::size_t>(threads));
   std::vector<std::thread> workers;
   workers.reserve(parts - 1);
   std::size_t const share = count / parts;
@@ -81,13 +191,13 @@ void turn_rows_split(uint32_t* rows, std::size_t count, std::span<Move const> mo
     uint32_t* const first = next;
     next += kRowWords * size;
     if (part + 1 == parts) {
-      turn_rows(first, size, moves);
+      run_compiled(program, first, size);
       break;
     }
     try {
-      workers.emplace_back(turn_rows, first, size, moves);
+      workers.emplace_back(run_compiled, std::cref(program), first, size);
     } catch (std::system_error const&) {
-      turn_rows(first, size, moves);
+      run_compiled(program, first, size);
     }
   }
   for (std::thread& worker : workers) worker.join();
@@ -102,8 +212,11 @@ void apply_batch(std::span<uint32_t> words, std::span<std::string const> moves,
     throw std::invalid_argument("threads must be at least 1, not " + std::to_string(threads));
   }
   std::vector<Move> const resolved_moves = resolved(moves);
-  if (rows == 0 || resolved_moves.empty()) return;
-  turn_rows_split(words.data(), rows, resolved_moves, threads);
+  if (rows < kCompileRows) {
+    turn_each(resolved_moves, words.data(), rows);
+  } else {
+    run_split(compiled(resolved_moves), words.data(), rows, threads);
+  }
 }
 
 std::vector<uint8_t> solved_mask(std::span<uint32_t const> words) {
@@ -118,15 +231,9 @@ std::vector<uint8_t> solved_mask(std::span<uint32_t const> words) {
 
 void fill_random_states(std::span<uint32_t> words, uint64_t seed) {
   std::size_t const rows = row_count(words.size());
-  std::array<Move, kFaceTurnNames.size()> turns;
-  std::transform(kFaceTurnNames.begin(), kFaceTurnNames.end(), turns.begin(),
-                 detail::move_named);
-  // The engine's output is fixed by the standard; a distribution's is not.
-  std::mt19937_64 random(seed);
+  RandomCubes cubes(seed);
   for (std::size_t row = 0; row < rows; ++row) {
-    Cube cube;
-    for (int i = 0; i < kRandomTurns; ++i) cube = (cube.*turns[random() % turns.size()])();
-    std::copy_n(FaceAccess::words(cube).begin(), kRowWords, words.begin() + kRowWords * row);
+    std::ranges::copy(FaceAccess::words(cubes.next()), words.begin() + kRowWords * row);
   }
 }
 

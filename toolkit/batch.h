@@ -14,8 +14,11 @@
 //
 // Every row is turned exactly as Cube's own moves turn that state, whatever
 // its words hold (stray codes and high bits included). The names are looked
-// up once per call, and each row is carried through the whole list before
-// the next, so a row stays in the processor's registers and cache.
+// up once per call. Since every move sends each bit of a state to a fixed
+// bit, so does the whole list: for more than a few hundred rows it is
+// compiled once, by turning the 192 one-bit states with the model's moves,
+// into at most about nine masked rotations per result word, and rows then
+// go through it in blocks, so a row costs the same for 2 moves or 200.
 //
 // Thread safety: the functions keep no state; calls on different rows may
 // run at once. Rows being turned must not be read or written meanwhile.
@@ -52,11 +55,10 @@ void apply_batch(std::span<uint32_t> words, std::span<std::string const> moves,
 // when the word count is not a multiple of kRowWords.
 std::vector<uint8_t> solved_mask(std::span<uint32_t const> words);
 
-// Fills every row of `words` with a random cube held the standard way, the
-// same rows for the same seed on every platform. Until the toolkit has a
-// uniform scrambler, each cube is the solved cube after 30 face turns drawn
-// uniformly from the 18. Throws std::invalid_argument when the word count is
-// not a multiple of kRowWords.
+// Fills every row of `words` with a uniformly random reachable cube held
+// the standard way: the first cubes of RandomCubes(seed) (scramble.h), so
+// the same rows for a seed on every platform. Throws std::invalid_argument
+// when the word count is not a multiple of kRowWords.
 void fill_random_states(std::span<uint32_t> words, uint64_t seed);
 
 }  // namespace zelmo
