@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "cubies.h"
+#include "scramble.h"
 #include "test_support.h"
 
 namespace {
@@ -34,30 +36,54 @@ Words row_at(std::vector<uint32_t> const& words, std::size_t row) {
   return {w[0], w[1], w[2], w[3], w[4], w[5]};
 }
 
-// `count` cubes cycling through the sample cubes (stray codes and high bits
-// among them) and the solved cube.
+// `count` cubes: the solved cube, the sample cubes (stray codes and high
+// bits among them) and rows of arbitrary words, in turn.
 std::vector<Cube> sample_rows(std::size_t count) {
-  std::vector<Cube> cubes;
   auto const& samples = zelmo_test::sample_cubes();
+  std::mt19937 random(static_cast<uint32_t>(count));
+  auto word = [&random] { return static_cast<uint32_t>(random()); };
+  std::vector<Cube> cubes;
   for (std::size_t i = 0; i < count; ++i) {
-    cubes.push_back(i % (samples.size() + 1) == 0 ? Cube() : samples[i % (samples.size() + 1) - 1]);
+    std::size_t const kind = i % (samples.size() + 2);
+    if (kind == 0) {
+      cubes.push_back(Cube());
+    } else if (kind == 1) {
+      cubes.push_back(from_raw({word(), word(), word(), word(), word(), word()}));
+    } else {
+      cubes.push_back(samples[kind - 2]);
+    }
   }
   return cubes;
+}
+
+// All 54 names, twice, in a shuffled order.
+std::string every_move_twice() {
+  std::vector<std::string> names;
+  for (auto const& move : zelmo_test::all_moves()) names.insert(names.end(), 2, move.name);
+  std::shuffle(names.begin(), names.end(), std::mt19937(54));
+  std::string text;
+  for (std::string const& name : names) text += name + " ";
+  return text;
 }
 
 // Every row turned exactly as the moves turn its cube, word for word. The
 // larger row counts are enough for every thread to get rows of its own.
 TEST(ApplyBatch, MatchesTheModelsMovesOnEveryRow) {
+  static std::string const kEveryMove = every_move_twice();
   static const struct {
-    char const* moves;
+    std::string moves;
     std::size_t rows;
     int threads;
   } kRows[] = {
       {"R", 1, 1},
       {zelmo_test::kTwentyMoves, 9, 1},
       {zelmo_test::kTwentyMoves, 9, 4},        // too few rows: the caller alone
+      {zelmo_test::kTwentyMoves, 255, 1},      // the most rows turned move by move
+      {zelmo_test::kTwentyMoves, 256, 1},      // the fewest compiled
       {zelmo_test::kTwentyMoves, 40001, 3},    // rows not divisible by threads
       {"R U R' U'", 100003, 8},
+      {"X", 300, 1},
+      {kEveryMove, 1000, 2},
   };
   for (auto const& row : kRows) {
     std::vector<std::string> const names = zelmo_test::split_names(row.moves);
@@ -123,17 +149,12 @@ TEST(SolvedMask, MarksExactlyTheSolvedRows) {
   EXPECT_THROW(zelmo::solved_mask(std::vector<uint32_t>(7)), std::invalid_argument);
 }
 
-TEST(FillRandomStates, ReachableCubesFixedBySeed) {
-  std::vector<uint32_t> first(kRowWords * 200), again(first.size()), other(first.size());
-  zelmo::fill_random_states(first, 11);
-  zelmo::fill_random_states(again, 11);
-  zelmo::fill_random_states(other, 12);
-  EXPECT_EQ(first, again);
-  EXPECT_NE(first, other);
-  for (std::size_t row = 0; row < 200; ++row) {
-    Cube const cube = from_raw(row_at(first, row));
-    EXPECT_NO_THROW(zelmo::cubies_of(cube)) << "row " << row;
-    EXPECT_FALSE(Cube(cube).isSolved()) << "row " << row;
+TEST(FillRandomStates, TheCubesOfRandomCubes) {
+  std::vector<uint32_t> words(kRowWords * 50);
+  zelmo::fill_random_states(words, 11);
+  zelmo::RandomCubes cubes(11);
+  for (std::size_t row = 0; row < 50; ++row) {
+    ASSERT_EQ(row_at(words, row), raw(cubes.next())) << "row " << row;
   }
   std::vector<uint32_t> odd(5);
   EXPECT_THROW(zelmo::fill_random_states(odd, 1), std::invalid_argument);
