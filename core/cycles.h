@@ -2,10 +2,10 @@
 //
 // A move is a list of disjoint sticker cycles p1 -> p2 -> p3 -> p4 (p2
 // receives what p1 held). Each quarter turn is written once as such a table;
-// its inverse (every cycle reversed) and its half turn (p1<->p3, p2<->p4) are
-// derived from it at compile time, and turned<Table>() expands any table into
-// straight-line get_sticker/set_sticker code on one copy of the cube: no
-// loop, no branch, one read and one write per moving sticker.
+// its inverse (every cycle reversed), its half turn (p1<->p3, p2<->p4) and
+// the moves of several layers are derived from it at compile time. What a
+// table does, sticker by sticker, is moved_stickers(); word_steps.h compiles
+// a table into the whole-word code that runs.
 
 #ifndef ZELMO_CORE_CYCLES_H_
 #define ZELMO_CORE_CYCLES_H_
@@ -14,7 +14,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 
 #include "stickers.h"
 
@@ -102,66 +101,50 @@ constexpr bool disjoint(Cycles<N> const& cycles) {
   return true;
 }
 
-// ----- Expanding tables into code -------------------------------------------
+// ----- What a table does ----------------------------------------------------
 
-template <Position P>
-inline uint8_t read(FaceWords const& words) {
-  return get_sticker(words[P.face], P.offset());
+// One sticker's journey: after the move, `to` holds what `from` held.
+struct Arrow {
+  Position from, to;
+};
+
+template <std::size_t N>
+constexpr std::array<Arrow, 4 * N> arrows(Cycles<N> const& cycles) {
+  std::array<Arrow, 4 * N> all{};
+  for (std::size_t i = 0; i < N; ++i) {
+    Cycle const& c = cycles[i];
+    all[4 * i] = {c.p1, c.p2};
+    all[4 * i + 1] = {c.p2, c.p3};
+    all[4 * i + 2] = {c.p3, c.p4};
+    all[4 * i + 3] = {c.p4, c.p1};
+  }
+  return all;
 }
 
-template <Position P>
-inline void write(FaceWords& words, uint8_t value) {
-  set_sticker(words[P.face], P.offset(), value);
+template <std::size_t N>
+constexpr std::array<Arrow, 2 * N> arrows(Swaps<N> const& swaps) {
+  std::array<Arrow, 2 * N> all{};
+  for (std::size_t i = 0; i < N; ++i) {
+    all[2 * i] = {swaps[i].a, swaps[i].b};
+    all[2 * i + 1] = {swaps[i].b, swaps[i].a};
+  }
+  return all;
 }
 
-// Every moving sticker is read from the receiver and written into the copy:
-// no sticker has to be saved, and no read waits for a write, which cuts the
-// latency of a move by about a fifth against cycling in place.
-template <Cycle C>
-inline void run(FaceWords const& from, FaceWords& to) {
-  write<C.p2>(to, read<C.p1>(from));
-  write<C.p3>(to, read<C.p2>(from));
-  write<C.p4>(to, read<C.p3>(from));
-  write<C.p1>(to, read<C.p4>(from));
-}
-
-template <Swap S>
-inline void run(FaceWords const& from, FaceWords& to) {
-  write<S.b>(to, read<S.a>(from));
-  write<S.a>(to, read<S.b>(from));
-}
-
-template <auto Steps, std::size_t... I>
-inline void run_all(FaceWords const& from, FaceWords& to,
-                    std::index_sequence<I...>) {
-  (run<Steps[I]>(from, to), ...);
-}
-
-// The cube after the move whose steps are Steps, from one copy of `cube`.
-template <auto Steps>
-inline Cube turned(Cube const& cube) {
-  Cube result = cube;
-  run_all<Steps>(FaceAccess::words(cube), FaceAccess::words(result),
-                 std::make_index_sequence<Steps.size()>{});
+// The words after the move of `table`, one sticker at a time: a copy of
+// `words` in which every moving sticker is set from where it comes from.
+// This is the move as its cycles define it; the word-level code that runs
+// (word_steps.h) is proved equal to it at compile time.
+template <typename Table>
+constexpr FaceWords moved_stickers(Table const& table, FaceWords const& words) {
+  FaceWords result = words;
+  for (Arrow const& a : arrows(table)) {
+    set_sticker(result[a.to.face], a.to.offset(),
+                get_sticker(words[a.from.face], a.from.offset()));
+  }
   return result;
 }
 
 }  // namespace zelmo::detail
-
-// Defines NAME, NAME_prime and NAME2 of Cube from the quarter-turn table
-// QUARTER, after proving at compile time that its cycles are disjoint.
-#define ZELMO_DEFINE_TURNS(NAME, QUARTER)                              \
-  static_assert(::zelmo::detail::disjoint(QUARTER));                   \
-  Cube Cube::NAME() const {                                            \
-    return ::zelmo::detail::turned<QUARTER>(*this);                    \
-  }                                                                    \
-  Cube Cube::NAME##_prime() const {                                    \
-    return ::zelmo::detail::turned<::zelmo::detail::reversed(QUARTER)>( \
-        *this);                                                        \
-  }                                                                    \
-  Cube Cube::NAME##2() const {                                         \
-    return ::zelmo::detail::turned<::zelmo::detail::halved(QUARTER)>(   \
-        *this);                                                        \
-  }
 
 #endif  // ZELMO_CORE_CYCLES_H_

@@ -3,6 +3,7 @@
 
 #include "cube.h"
 #include "quarter_turns.h"
+#include "word_steps.h"
 
 using namespace zelmo::detail;
 

@@ -27,11 +27,17 @@ struct NamedMove {
 };
 
 // clang-format off
-// One of each kind; U beside R shows that the face does not matter.
+#define ZELMO_BENCH_TURNS(L) {#L, &Cube::L}, {#L "'", &Cube::L##_prime}, {#L "2", &Cube::L##2}
+// All 54, by kind: each is timed alone, in a chain and over independent cubes.
 constexpr NamedMove kSingleMoves[] = {
-    {"R", &Cube::R}, {"U", &Cube::U}, {"R'", &Cube::R_prime}, {"R2", &Cube::R2},
-    {"r", &Cube::r}, {"M", &Cube::M}, {"X", &Cube::X},
+    ZELMO_BENCH_TURNS(U), ZELMO_BENCH_TURNS(D), ZELMO_BENCH_TURNS(L),
+    ZELMO_BENCH_TURNS(R), ZELMO_BENCH_TURNS(F), ZELMO_BENCH_TURNS(B),
+    ZELMO_BENCH_TURNS(u), ZELMO_BENCH_TURNS(d), ZELMO_BENCH_TURNS(l),
+    ZELMO_BENCH_TURNS(r), ZELMO_BENCH_TURNS(f), ZELMO_BENCH_TURNS(b),
+    ZELMO_BENCH_TURNS(M), ZELMO_BENCH_TURNS(E), ZELMO_BENCH_TURNS(S),
+    ZELMO_BENCH_TURNS(X), ZELMO_BENCH_TURNS(Y), ZELMO_BENCH_TURNS(Z),
 };
+#undef ZELMO_BENCH_TURNS
 
 // Twenty moves of every kind, for the fixed chain and for apply_moves.
 constexpr NamedMove kSequence[] = {
@@ -78,6 +84,20 @@ void copy_chain(benchmark::State& state) {
 }
 BENCHMARK(copy_chain);
 
+// A call that only copies the cube back, returned as a move returns its
+// result: the least any move can cost in a chain, since the result goes
+// through memory twice (into the caller's temporary, then into `cube`).
+[[gnu::noinline]] Cube returned_copy(Cube const& cube) { return cube; }
+
+void call_chain(benchmark::State& state) {
+  Cube cube = scrambled();
+  for (auto _ : state) {
+    cube = returned_copy(cube);
+    benchmark::DoNotOptimize(cube);
+  }
+}
+BENCHMARK(call_chain);
+
 template <std::size_t I>
 void move_chain(benchmark::State& state) {
   Cube cube = scrambled();
@@ -105,14 +125,20 @@ void move_independent(benchmark::State& state) {
   }
 }
 
+// A tenth of a second each keeps the 108 of them to about half a minute
+// (three repetitions), and is still tens of millions of moves.
+constexpr double kSingleMoveSeconds = 0.1;
+
 template <std::size_t... I>
 bool register_single_moves(std::index_sequence<I...>) {
   (benchmark::RegisterBenchmark(
-       (std::string("move_chain/") + kSingleMoves[I].name).c_str(), move_chain<I>),
+       (std::string("move_chain/") + kSingleMoves[I].name).c_str(), move_chain<I>)
+       ->MinTime(kSingleMoveSeconds),
    ...);
   (benchmark::RegisterBenchmark(
        (std::string("move_independent/") + kSingleMoves[I].name).c_str(),
-       move_independent<I>),
+       move_independent<I>)
+       ->MinTime(kSingleMoveSeconds),
    ...);
   return true;
 }

@@ -20,7 +20,8 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_EXE = os.path.join(HERE, "..", "..", "build-bench", "bench", "cpp", "zelmo_bench")
 
-FACE_CHAIN_LIMIT = 5.0   # face turn in a chain, in Cube copies
+FACE_CHAIN_LIMIT = 2.5   # face turn in a chain, in Cube copies
+ANY_CHAIN_LIMIT = 3.5    # any of the 54 moves in a chain, in Cube copies
 APPLY_OVERHEAD_LIMIT = 20.0  # ns apply_moves may add to each name
 SEQUENCE_LENGTH = 20
 
@@ -39,7 +40,9 @@ def run(exe, extra):
              "--benchmark_out=" + out.name, "--benchmark_out_format=json", *extra],
             check=True)
         results = json.load(open(out.name))["benchmarks"]
-    return {r["run_name"]: r for r in results if r.get("aggregate_name") == "median"}
+    # Benchmarks with their own minimum time carry it in their names.
+    return {r["run_name"].split("/min_time:")[0]: r
+            for r in results if r.get("aggregate_name") == "median"}
 
 
 def ns(result):
@@ -54,6 +57,50 @@ def disassembly(exe, symbol):
     return [m.group(1) for m in re.finditer(r"^\s+[0-9a-f]+:\s+(\S+)", body, re.M)]
 
 
+def moves_of(kind):
+    """The move names of one kind as the benchmarks spell them: R, R', R2."""
+    return [letter + suffix for letter in KINDS[kind] for suffix in ("", "'", "2")]
+
+
+def verdict(value, limit):
+    return "goal <= %.1f: %s" % (limit, "met" if value <= limit else "MISSED")
+
+
+def figures_by_kind(results, prefix, scale):
+    """Prints one line of figures per kind; returns the largest of each kind."""
+    largest = {}
+    for kind in KINDS:
+        figures = {m: ns(results[prefix + m]) / scale
+                   for m in moves_of(kind) if prefix + m in results}
+        if not figures:
+            continue
+        largest[kind] = max(figures.values())
+        print("  %-8s %5.2f..%5.2f   %s" % (
+            kind, min(figures.values()), largest[kind],
+            ", ".join("%s %.2f" % item for item in figures.items())))
+    return largest
+
+
+def chain_report(results):
+    copy = ns(results["copy_chain"])
+    print("  Cube copy (floor)                   %7.2f ns" % copy)
+    if "call_chain" in results:
+        print("  call returning a copy               %7.2f copies (no move can be cheaper)"
+              % (ns(results["call_chain"]) / copy))
+    print("\nDependent chain, in Cube copies:")
+    largest = figures_by_kind(results, "move_chain/", copy)
+    if largest:
+        print("  face turns   at most %.2f  %s" % (largest["face"],
+                                                verdict(largest["face"], FACE_CHAIN_LIMIT)))
+        worst = max(largest.values())
+        print("  all 54 moves at most %.2f  %s" % (worst, verdict(worst, ANY_CHAIN_LIMIT)))
+
+
+def throughput_report(results):
+    print("\nIndependent cubes, ns a move:")
+    figures_by_kind(results, "move_independent/", 1.0)
+
+
 def instruction_report(exe):
     print("\nInstructions of each move (ret included):")
     for kind, letters in KINDS.items():
@@ -66,10 +113,11 @@ def instruction_report(exe):
                 if any(op.startswith("j") or op.startswith("call") for op in code):
                     irregular.append(name)
         shown = ", ".join("%s %d" % item for item in counts.items())
-        verdict = ("straight-line" if not irregular
-                   else "JUMPS OR CALLS in " + " ".join(irregular))
-        print("  %-8s %3d..%3d, %s\n           %s" % (
-            kind, min(counts.values()), max(counts.values()), verdict, shown))
+        straight = ("straight-line" if not irregular
+                    else "JUMPS OR CALLS in " + " ".join(irregular))
+        print("  %-8s %3d..%3d, mean %.1f, %s\n           %s" % (
+            kind, min(counts.values()), max(counts.values()),
+            sum(counts.values()) / len(counts), straight, shown))
 
 
 def main():
@@ -80,16 +128,8 @@ def main():
 
     print("\nRatios (medians):")
     if have("copy_chain"):
-        copy = ns(results["copy_chain"])
-        print("  Cube copy (floor)                   %7.2f ns" % copy)
-        for name in sorted(n for n in results if n.startswith("move_chain/")):
-            ratio = ns(results[name]) / copy
-            move = name.split("/", 1)[1]
-            goal = ""
-            if move.rstrip("'2") in KINDS["face"]:
-                goal = "  goal <= %.0f: %s" % (FACE_CHAIN_LIMIT,
-                                               "met" if ratio <= FACE_CHAIN_LIMIT else "MISSED")
-            print("  %-35s %7.2f copies%s" % (name, ratio, goal))
+        chain_report(results)
+    throughput_report(results)
     if have("sequence20_direct", "sequence20_apply_moves"):
         direct = ns(results["sequence20_direct"]) / SEQUENCE_LENGTH
         named = ns(results["sequence20_apply_moves"]) / SEQUENCE_LENGTH
