@@ -17,19 +17,11 @@ constexpr uint8_t kCentre = 4;
 constexpr std::array<uint8_t, 6> kSlotOf{detail::U, detail::R, detail::F,
                                          detail::D, detail::L, detail::B};
 
-// The colour of each face, in facelet order, when held the standard way.
-constexpr std::array<Color, 6> kStandardColour{White, Red, Green, Yellow, Orange, Blue};
-
-uint8_t sticker(Cube const& cube, Facelet place) {
-  return get_sticker(FaceAccess::words(cube)[kSlotOf[place.face]],
-                     static_cast<uint8_t>(3 * place.index));
-}
-
 // For each colour code 0..7, the face whose centre carries it now (6: none).
 std::array<uint8_t, 8> faces_by_centre(Cube const& cube) {
   std::array<uint8_t, 8> face_of;
   face_of.fill(6);
-  for (uint8_t face = 0; face < 6; ++face) face_of[sticker(cube, {face, kCentre})] = face;
+  for (uint8_t face = 0; face < 6; ++face) face_of[colour_at(cube, {face, kCentre})] = face;
   return face_of;
 }
 
@@ -38,22 +30,45 @@ template <std::size_t N>
 std::array<uint8_t, N> faces_at(Cube const& cube, std::array<Facelet, N> const& place,
                                 std::array<uint8_t, 8> const& face_of) {
   std::array<uint8_t, N> faces;
-  for (std::size_t j = 0; j < N; ++j) faces[j] = face_of[sticker(cube, place[j])];
+  for (std::size_t j = 0; j < N; ++j) faces[j] = face_of[colour_at(cube, place[j])];
   return faces;
 }
 
-// The piece whose stickers, starting at `start` and going round, are `faces`.
+constexpr std::size_t readings(std::size_t stickers) { return stickers == 0 ? 1 : 6 * readings(stickers - 1); }
+
+// Faces in place order, as one number (no face above 5).
+template <std::size_t N>
+std::size_t reading_of(std::array<uint8_t, N> const& faces) {
+  std::size_t code = 0;
+  for (uint8_t face : faces) code = 6 * code + face;
+  return code;
+}
+
+// For every way a place's stickers can read, the piece that reads so and
+// how far round it is turned. Piece p turned by t shows its sticker j at
+// the place's sticker (t + j) mod N.
 template <std::size_t N, std::size_t Count>
-int piece_with(std::array<uint8_t, N> const& faces, std::size_t start,
-               std::array<std::array<Facelet, N>, Count> const& pieces) {
+std::array<PieceAt, readings(N)> piece_readings(std::array<std::array<Facelet, N>, Count> const& pieces) {
+  std::array<PieceAt, readings(N)> table;
+  table.fill({kNoPiece, 0});
   for (std::size_t piece = 0; piece < Count; ++piece) {
-    bool same = true;
-    for (std::size_t j = 0; j < N; ++j) {
-      same = same && faces[(start + j) % N] == pieces[piece][j].face;
+    for (std::size_t turn = 0; turn < N; ++turn) {
+      std::array<uint8_t, N> faces;
+      for (std::size_t j = 0; j < N; ++j) faces[(turn + j) % N] = pieces[piece][j].face;
+      table[reading_of(faces)] = {static_cast<uint8_t>(piece), static_cast<uint8_t>(turn)};
     }
-    if (same) return static_cast<int>(piece);
   }
-  return -1;
+  return table;
+}
+
+template <std::size_t N, std::size_t Count>
+PieceAt piece_reading(std::array<uint8_t, N> const& faces,
+                      std::array<std::array<Facelet, N>, Count> const& pieces) {
+  static std::array<PieceAt, readings(N)> const table = piece_readings(pieces);
+  for (uint8_t face : faces) {
+    if (face >= 6) return {kNoPiece, 0};
+  }
+  return table[reading_of(faces)];
 }
 
 template <std::size_t N, std::size_t Count>
@@ -61,14 +76,10 @@ void read_pieces(Cube const& cube, std::array<std::array<Facelet, N>, Count> con
                  std::array<uint8_t, 8> const& face_of, std::array<uint8_t, Count>& piece_at,
                  std::array<uint8_t, Count>& turn_at) {
   for (std::size_t place = 0; place < Count; ++place) {
-    std::array<uint8_t, N> faces = faces_at(cube, places[place], face_of);
-    int found = -1;
-    for (std::size_t start = 0; start < N && found < 0; ++start) {
-      found = piece_with(faces, start, places);
-      turn_at[place] = static_cast<uint8_t>(start);
-    }
-    if (found < 0) throw std::invalid_argument("a corner or edge place holds no real piece");
-    piece_at[place] = static_cast<uint8_t>(found);
+    PieceAt const found = piece_reading(faces_at(cube, places[place], face_of), places);
+    if (found.piece == kNoPiece) throw std::invalid_argument("a corner or edge place holds no real piece");
+    piece_at[place] = found.piece;
+    turn_at[place] = found.turn;
   }
 }
 
@@ -79,14 +90,32 @@ void write_pieces(Cube& cube, std::array<std::array<Facelet, N>, Count> const& p
   for (std::size_t place = 0; place < Count; ++place) {
     for (std::size_t j = 0; j < N; ++j) {
       Facelet to = places[place][(j + turn_at[place]) % N];
-      uint8_t colour = kStandardColour[places[piece_at[place]][j].face];
-      set_sticker(FaceAccess::words(cube)[kSlotOf[to.face]], static_cast<uint8_t>(3 * to.index),
-                  colour);
+      set_colour_at(cube, to, kStandardColours[places[piece_at[place]][j].face]);
     }
   }
 }
 
 }  // namespace
+
+std::array<Color, 6> const kStandardColours{White, Red, Green, Yellow, Orange, Blue};
+
+uint8_t colour_at(Cube const& cube, Facelet place) {
+  return get_sticker(FaceAccess::words(cube)[kSlotOf[place.face]],
+                     static_cast<uint8_t>(3 * place.index));
+}
+
+void set_colour_at(Cube& cube, Facelet place, uint8_t colour) {
+  set_sticker(FaceAccess::words(cube)[kSlotOf[place.face]], static_cast<uint8_t>(3 * place.index),
+              colour);
+}
+
+PieceAt corner_reading(std::array<uint8_t, 3> const& faces) {
+  return piece_reading(faces, kCornerFacelets);
+}
+
+PieceAt edge_reading(std::array<uint8_t, 2> const& faces) {
+  return piece_reading(faces, kEdgeFacelets);
+}
 
 // The places where the model's net puts each piece's stickers (core/cube.h).
 std::array<std::array<Facelet, 3>, 8> const kCornerFacelets{{

@@ -42,6 +42,27 @@ struct Facelet {
 extern std::array<std::array<Facelet, 3>, 8> const kCornerFacelets;
 extern std::array<std::array<Facelet, 2>, 12> const kEdgeFacelets;
 
+// The colour of each face, in facelet order, when held the standard way.
+extern std::array<Color, 6> const kStandardColours;
+
+// The colour code stored at a place, 0..7 (0 and 7 only in states that
+// FaceAccess made), and a new colour for it (only the low three bits count).
+uint8_t colour_at(Cube const& cube, Facelet place);
+void set_colour_at(Cube& cube, Facelet place, uint8_t colour);
+
+// Which piece a place holds, read from the faces of its stickers in the
+// place's order (facelet faces 0..5): piece p turned by t shows its sticker j
+// at the place's sticker (t + j) mod 3 (or 2), so turn is a twist or flip as
+// Cubies counts them. kNoPiece when the faces form no piece (a face above 5
+// included).
+inline constexpr uint8_t kNoPiece = 0xFF;
+struct PieceAt {
+  uint8_t piece;
+  uint8_t turn;
+};
+PieceAt corner_reading(std::array<uint8_t, 3> const& faces);
+PieceAt edge_reading(std::array<uint8_t, 2> const& faces);
+
 // Pieces and their orientations. corner[i] is the corner sitting in place i;
 // twist[i] (0..2) is where its U/D sticker sits among the place's three
 // stickers. edge[i] is the edge in place i; flip[i] is 1 when its first

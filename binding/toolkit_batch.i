@@ -1,0 +1,1 @@
+/* zelmo_toolkit: batch moves over many cubes. */

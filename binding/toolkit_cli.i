@@ -1,0 +1,1 @@
+/* zelmo_toolkit: the command line (python -m zelmo_toolkit, zelmo). */

@@ -1,0 +1,1 @@
+/* Move notation: parse, to_text, invert, simplify, apply. */

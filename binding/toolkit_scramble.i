@@ -1,0 +1,1 @@
+/* zelmo_toolkit: random cubes and scrambles. */

@@ -1,0 +1,1 @@
+/* zelmo_toolkit: the solver (solve, prepare). */
