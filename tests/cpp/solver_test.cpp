@@ -1,0 +1,229 @@
+// The two-phase solver: its tables agree with the model, its answers solve
+// the cube they were given, within the bound, the same every time.
+
+#include "solver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cubies.h"
+#include "solver/coordinates.h"
+#include "solver/pieces.h"
+#include "test_support.h"
+
+namespace {
+
+using zelmo::Cubies;
+using zelmo::cubies_of;
+using zelmo::NoSolution;
+using zelmo::solve;
+using zelmo::SolveOptions;
+using zelmo::solver::kFaceTurns;
+using zelmo::solver::move_name;
+
+// A uniformly random reachable state: the parity fixed by one edge swap,
+// the last twist and flip by the others.
+Cubies random_pieces(std::mt19937_64& rng) {
+  Cubies pieces = zelmo::solved_cubies();
+  std::shuffle(pieces.corner.begin(), pieces.corner.end(), rng);
+  std::shuffle(pieces.edge.begin(), pieces.edge.end(), rng);
+  for (int i = 0; i < 8; ++i) pieces.twist[i] = static_cast<uint8_t>(rng() % 3);
+  for (int i = 0; i < 12; ++i) pieces.flip[i] = static_cast<uint8_t>(rng() % 2);
+  int twists = 0, flips = 0;
+  for (int i = 0; i < 7; ++i) twists += pieces.twist[i];
+  for (int i = 0; i < 11; ++i) flips += pieces.flip[i];
+  pieces.twist[7] = static_cast<uint8_t>((3 - twists % 3) % 3);
+  pieces.flip[11] = static_cast<uint8_t>(flips % 2);
+  if (!zelmo::solver::is_reachable(pieces)) std::swap(pieces.edge[0], pieces.edge[1]);
+  return pieces;
+}
+
+std::vector<Cube> random_cubes(int count, uint64_t seed) {
+  std::mt19937_64 rng(seed);
+  std::vector<Cube> cubes;
+  for (int i = 0; i < count; ++i) cubes.push_back(zelmo::cube_of(random_pieces(rng)));
+  return cubes;
+}
+
+// `length` face turns, none on the face of the turn before.
+std::vector<std::string> face_turn_scramble(int length, std::mt19937_64& rng) {
+  std::vector<std::string> turns;
+  int last_face = -1;
+  while (static_cast<int>(turns.size()) < length) {
+    int move = static_cast<int>(rng() % kFaceTurns);
+    if (move / 3 == last_face) continue;
+    last_face = move / 3;
+    turns.push_back(move_name(move));
+  }
+  return turns;
+}
+
+void expect_solves(Cube cube, std::vector<std::string> const& solution, std::size_t longest,
+                   std::string const& what) {
+  EXPECT_LE(solution.size(), longest) << what;
+  EXPECT_TRUE(cube.apply_moves(solution).isSolved()) << what;
+}
+
+TEST(SolverPieces, ComposingAFaceTurnIsTheModelsTurn) {
+  for (Cube const& cube : random_cubes(20, 1)) {
+    for (int m = 0; m < kFaceTurns; ++m) {
+      Cube turned = Cube(cube).apply_moves({move_name(m)});
+      EXPECT_EQ(zelmo::solver::compose(cubies_of(cube), zelmo::solver::face_turn_pieces()[m]),
+                cubies_of(turned))
+          << move_name(m);
+      EXPECT_EQ(zelmo::solver::compose(cubies_of(turned), zelmo::solver::inverse(cubies_of(turned))),
+                zelmo::solved_cubies());
+    }
+  }
+}
+
+// Every value of every coordinate survives writing and reading back, and 0
+// is the solved cube.
+TEST(SolverCoordinates, EveryValueRoundTrips) {
+  using namespace zelmo::solver;
+  static const struct {
+    char const* name;
+    int size;
+    void (*write)(Cubies&, int);
+    int (*read)(Cubies const&);
+  } kCoordinates[] = {
+      {"twist", kTwists, set_twist, twist_of},
+      {"flip", kFlips, set_flip, flip_of},
+      {"slice", kSlices, set_slice, slice_of},
+      {"corner permutation", kPermutations8, set_corner_permutation, corner_permutation_of},
+      {"edge permutation", kPermutations8, set_edge_permutation, edge_permutation_of},
+      {"slice permutation", kSlicePermutations, set_slice_permutation, slice_permutation_of},
+  };
+  for (auto const& c : kCoordinates) {
+    EXPECT_EQ(c.read(zelmo::solved_cubies()), 0) << c.name;
+    for (int value = 0; value < c.size; ++value) {
+      Cubies pieces = zelmo::solved_cubies();
+      c.write(pieces, value);
+      ASSERT_EQ(c.read(pieces), value) << c.name;
+    }
+  }
+}
+
+// A solved cube needs no turns however it is held.
+TEST(Solver, SolvedCubeInEveryOrientationNeedsNothing) {
+  for (char const* rotation : {"X", "Y", "Z", "X2", "Y'", "X Y", "Z X'", "X2 Z", "Y Z2"}) {
+    EXPECT_EQ(solve(zelmo_test::turn(Cube(), rotation)), std::vector<std::string>{}) << rotation;
+  }
+  EXPECT_EQ(solve(Cube(), {.max_length = 0, .timeout = {}}), std::vector<std::string>{});
+}
+
+// Every state one face turn from solved, held the standard way and rotated,
+// is solved by the one turn undoing it.
+TEST(Solver, OneTurnFromSolvedIsSolvedOptimally) {
+  for (char const* rotation : {"", "X", "Y Z'"}) {
+    for (int m = 0; m < kFaceTurns; ++m) {
+      Cube cube = zelmo_test::turn(Cube(), rotation).apply_moves({move_name(m)});
+      EXPECT_EQ(solve(cube), std::vector<std::string>{move_name(zelmo::solver::inverse_move(m))})
+          << rotation << " then " << move_name(m);
+    }
+  }
+}
+
+// A cube k face turns from solved is solved in at most k when asked for k.
+TEST(Solver, ScrambleOfKTurnsIsSolvedInAtMostK) {
+  std::mt19937_64 rng(8);
+  for (int k = 2; k <= 11; ++k) {
+    for (int round = 0; round < 3; ++round) {
+      std::vector<std::string> scramble = face_turn_scramble(k, rng);
+      Cube cube = Cube().apply_moves(scramble);
+      expect_solves(cube, solve(cube, {.max_length = k, .timeout = {}}), k, std::to_string(k) + " turns");
+    }
+  }
+}
+
+TEST(Solver, RandomStatesAreSolvedWithinTheBound) {
+  for (Cube const& cube : random_cubes(30, 2)) expect_solves(cube, solve(cube), 21, "21");
+  for (Cube const& cube : random_cubes(3, 3)) expect_solves(cube, solve(cube, {.max_length = 20, .timeout = {}}), 20, "20");
+}
+
+// Any other holding of the same cube is solved as held: the answer's names
+// are the faces under its centres then.
+TEST(Solver, RotatedCubesAreSolvedAsHeld) {
+  for (Cube const& cube : random_cubes(4, 4)) {
+    for (char const* rotation : {"X", "Y'", "Z2 X"}) {
+      Cube held = zelmo_test::turn(cube, rotation);
+      expect_solves(held, solve(held), 21, rotation);
+    }
+  }
+}
+
+// With a budget the answer is never longer than the first one, and a short
+// scramble stops early once its solution is proven shortest.
+TEST(Solver, TimeoutKeepsTheShortestFound) {
+  for (Cube const& cube : random_cubes(2, 5)) {
+    std::size_t first = solve(cube).size();
+    expect_solves(cube, solve(cube, {.timeout = std::chrono::milliseconds(250)}), first, "250 ms");
+  }
+  Cube four = Cube().apply_moves({"R", "U2", "F'", "D"});
+  EXPECT_EQ(solve(four, {.timeout = std::chrono::seconds(600)}).size(), 4u);
+}
+
+TEST(Solver, SameAnswerEveryTimeAndInEveryThread) {
+  std::vector<Cube> cubes = random_cubes(8, 6);
+  std::vector<std::vector<std::string>> alone;
+  for (Cube const& cube : cubes) alone.push_back(solve(cube));
+  std::vector<std::vector<std::vector<std::string>>> by_thread(4);
+  std::vector<std::thread> threads;
+  for (auto& answers : by_thread) {
+    threads.emplace_back([&cubes, &answers] {
+      for (Cube const& cube : cubes) answers.push_back(solve(cube));
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (auto const& answers : by_thread) EXPECT_EQ(answers, alone);
+}
+
+// No solution within the bound or the budget is an error naming both, never
+// a longer answer.
+TEST(Solver, NoSolutionNamesTheLengthAndTheBudget) {
+  static const struct {
+    SolveOptions options;
+    char const* message;
+  } kRows[] = {
+      {{.max_length = 1, .timeout = {}}, "no solution of at most 1 moves exists (no time budget)"},
+      {{.max_length = 3, .timeout = std::chrono::seconds(60)},
+       "no solution of at most 3 moves exists (time budget 60 s)"},
+      {{.max_length = 21, .timeout = std::chrono::duration<double>(0)},
+       "no solution of at most 21 moves found within the time budget of 0 s"},
+  };
+  Cube cube = random_cubes(1, 7)[0];
+  for (auto const& row : kRows) {
+    try {
+      solve(cube, row.options);
+      ADD_FAILURE() << "no error for: " << row.message;
+    } catch (NoSolution const& e) {
+      EXPECT_STREQ(e.what(), row.message);
+    }
+  }
+}
+
+TEST(Solver, BadArgumentsAndUnreachableCubesAreRejected) {
+  Cubies twisted = zelmo::solved_cubies();
+  twisted.twist[0] = 1;
+  Cubies swapped = zelmo::solved_cubies();
+  std::swap(swapped.edge[0], swapped.edge[1]);
+  Cubies flipped = zelmo::solved_cubies();
+  flipped.flip[3] = 1;
+  for (Cubies const& pieces : {twisted, swapped, flipped}) {
+    EXPECT_THROW(solve(zelmo::cube_of(pieces)), std::invalid_argument);
+  }
+  Cube stray = zelmo_test::with_stray_bits(Cube());
+  EXPECT_THROW(solve(stray), std::invalid_argument);
+  EXPECT_THROW(solve(Cube(), {.max_length = -1, .timeout = {}}), std::invalid_argument);
+  EXPECT_THROW(solve(Cube(), {.timeout = std::chrono::duration<double>(-1)}), std::invalid_argument);
+  EXPECT_THROW(solve(Cube(), {.timeout = std::chrono::duration<double>(std::nan(""))}),
+               std::invalid_argument);
+}
+
+}  // namespace

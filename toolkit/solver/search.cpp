@@ -1,0 +1,159 @@
+#include "solver/search.h"
+
+#include <algorithm>
+#include <array>
+
+namespace zelmo::solver {
+namespace {
+
+// Whether `move` may follow a turn of `last_face` (-1: none). Same-face turns
+// merge; turns of opposite faces commute, so only one order is searched.
+bool may_follow(int move, int last_face) {
+  int face = face_of(move);
+  if (last_face < 0) return true;
+  return face != last_face && (face % 3 != last_face % 3 || face > last_face);
+}
+
+bool keeps_in_h(int move) { return std::find(kPhase2Moves.begin(), kPhase2Moves.end(), move) != kPhase2Moves.end(); }
+
+struct Phase1 {
+  int twist, flip, slice;
+};
+
+struct Phase2 {
+  int corner, edge, slice;
+};
+
+class TwoPhase {
+ public:
+  TwoPhase(Tables const& t, std::span<Cubies const> views, int max_length,
+           std::optional<Clock::time_point> deadline)
+      : t_(t), views_(views), max_length_(max_length), deadline_(deadline) {}
+
+  std::optional<Found> run() {
+    for (d1_ = 0; d1_ <= max_length_ && !stop_; ++d1_) {
+      for (view_ = 0; view_ < views_.size() && !stop_; ++view_) {
+        if (repeats_earlier_view()) continue;
+        Cubies const& start = views_[view_];
+        Phase1 at{twist_of(start), flip_of(start), slice_of(start)};
+        if (bound(at) > d1_) continue;
+        states_[0] = start;
+        valid_states_ = 0;
+        phase1(at, 0, d1_);
+      }
+    }
+    return best_;
+  }
+
+ private:
+  int bound(Phase1 p) const {
+    return std::max({t_.slice_twist_depth[p.slice * kTwists + p.twist],
+                     t_.slice_flip_depth[p.slice * kFlips + p.flip],
+                     t_.twist_flip_depth[p.twist * kFlips + p.flip]});
+  }
+
+  int bound(Phase2 p) const {
+    return std::max(t_.corner_slice_depth[p.corner * kSlicePermutations + p.slice],
+                    t_.edge_slice_depth[p.edge * kSlicePermutations + p.slice]);
+  }
+
+  Phase1 after(Phase1 p, int m) const {
+    return {t_.twist_move[p.twist * kFaceTurns + m], t_.flip_move[p.flip * kFaceTurns + m],
+            t_.slice_move[p.slice * kFaceTurns + m]};
+  }
+
+  Phase2 after(Phase2 p, int i) const {
+    return {t_.corner_move[p.corner * kPhase2Turns + i], t_.edge_move[p.edge * kPhase2Turns + i],
+            t_.slice_permutation_move[p.slice * kPhase2Turns + i]};
+  }
+
+  int last_face(int depth) const { return depth == 0 ? -1 : face_of(moves_[depth - 1]); }
+
+  bool repeats_earlier_view() const {
+    return std::find(views_.begin(), views_.begin() + static_cast<std::ptrdiff_t>(view_),
+                     views_[view_]) != views_.begin() + static_cast<std::ptrdiff_t>(view_);
+  }
+
+  // `at` is the state after moves_[0, depth) and can reach H in `togo`.
+  void phase1(Phase1 at, int depth, int togo) {
+    if (spent()) return;
+    if (togo == 0) return phase2_from(depth);
+    for (int m = 0; m < kFaceTurns && !stop_; ++m) {
+      if (!may_follow(m, last_face(depth)) || (togo == 1 && keeps_in_h(m))) continue;
+      Phase1 next = after(at, m);
+      if (bound(next) >= togo) continue;
+      moves_[depth] = static_cast<int8_t>(m);
+      valid_states_ = std::min(valid_states_, depth);
+      phase1(next, depth + 1, togo - 1);
+    }
+  }
+
+  // Phase 2 for the cube after the phase-1 turns moves_[0, d1), shortest
+  // first. The pieces come from the last prefix they were built for.
+  void phase2_from(int d1) {
+    for (; valid_states_ < d1; ++valid_states_) {
+      states_[valid_states_ + 1] =
+          compose(states_[valid_states_], face_turn_pieces()[moves_[valid_states_]]);
+    }
+    Cubies const& pieces = states_[d1];
+    Phase2 at{corner_permutation_of(pieces), 0, slice_permutation_of(pieces)};
+    if (t_.corner_slice_depth[at.corner * kSlicePermutations + at.slice] > max_length_ - d1) return;
+    at.edge = edge_permutation_of(pieces);
+    int const found_before = found_;
+    for (int togo = bound(at); togo <= max_length_ - d1 && found_ == found_before && !stop_; ++togo) {
+      phase2(at, d1, togo);
+    }
+  }
+
+  void phase2(Phase2 at, int depth, int togo) {
+    if (spent()) return;
+    if (togo == 0) return record(depth);
+    for (int i = 0; i < kPhase2Turns && !stop_; ++i) {
+      if (!may_follow(kPhase2Moves[i], last_face(depth))) continue;
+      Phase2 next = after(at, i);
+      if (bound(next) >= togo) continue;
+      moves_[depth] = static_cast<int8_t>(kPhase2Moves[i]);
+      phase2(next, depth + 1, togo - 1);
+    }
+  }
+
+  void record(int length) {
+    ++found_;
+    best_ = Found{view_, std::vector<int>(moves_.begin(), moves_.begin() + length)};
+    max_length_ = length - 1;
+    // Without a deadline the first solution is the answer; with one, a
+    // shorter solution needs a shorter phase 1 than d1 no more.
+    stop_ = !deadline_ || max_length_ < d1_;
+  }
+
+  // Looks at the clock every 1024 nodes.
+  bool spent() {
+    if (deadline_ && (++nodes_ & 1023) == 0 && Clock::now() >= *deadline_) stop_ = true;
+    return stop_;
+  }
+
+  Tables const& t_;
+  std::span<Cubies const> views_;
+  int max_length_;
+  std::optional<Clock::time_point> deadline_;
+
+  int d1_ = 0;
+  std::size_t view_ = 0;
+  std::array<int8_t, kLongestSearch + 1> moves_{};
+  // states_[i] is the view after moves_[0, i), up to valid_states_.
+  std::array<Cubies, kLongestSearch + 1> states_{};
+  int valid_states_ = 0;
+  unsigned nodes_ = 0;
+  int found_ = 0;
+  bool stop_ = false;
+  std::optional<Found> best_;
+};
+
+}  // namespace
+
+std::optional<Found> two_phase(Tables const& tables, std::span<Cubies const> views, int max_length,
+                               std::optional<Clock::time_point> deadline) {
+  return TwoPhase(tables, views, std::min(max_length, kLongestSearch), deadline).run();
+}
+
+}  // namespace zelmo::solver

@@ -1,0 +1,120 @@
+// solve(): the cube's views, the search, and the answer in the cube's own
+// face names.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <sstream>
+
+#include "solver.h"
+#include "solver/search.h"
+
+namespace zelmo {
+namespace {
+
+using solver::Clock;
+using solver::kFaceTurns;
+
+// The cube as seen along its U/D, F/B and R/L axes: the whole-cube rotation
+// that brings each to the U/D axis, and back.
+struct Axis {
+  char const* rotation;
+  char const* back;
+};
+constexpr std::array<Axis, 3> kAxes{{{nullptr, nullptr}, {"X", "X'"}, {"Z", "Z'"}}};
+
+Cube held_along(Cube cube, char const* rotation) {
+  return rotation ? cube.apply_moves({rotation}) : cube;
+}
+
+// For each axis, the cube's own face turn that each face turn of the rotated
+// view is: the model's turn of the rotated solved cube, rotated back.
+using MoveMap = std::array<int, kFaceTurns>;
+std::array<MoveMap, 3> const& own_moves() {
+  static std::array<MoveMap, 3> const maps = [] {
+    std::array<MoveMap, 3> result{};
+    for (std::size_t axis = 0; axis < kAxes.size(); ++axis) {
+      for (int m = 0; m < kFaceTurns; ++m) {
+        Cube turned = held_along(Cube(), kAxes[axis].rotation).apply_moves({solver::move_name(m)});
+        Cubies seen = cubies_of(held_along(turned, kAxes[axis].back));
+        auto const& turns = solver::face_turn_pieces();
+        result[axis][m] = static_cast<int>(std::find(turns.begin(), turns.end(), seen) - turns.begin());
+      }
+    }
+    return result;
+  }();
+  return maps;
+}
+
+// Views 0..2 are the axes, 3..5 their inverses.
+std::array<Cubies, 6> views_of(Cube const& cube) {
+  std::array<Cubies, 6> views;
+  for (std::size_t axis = 0; axis < kAxes.size(); ++axis) {
+    views[axis] = cubies_of(held_along(cube, kAxes[axis].rotation));
+    views[axis + 3] = solver::inverse(views[axis]);
+  }
+  return views;
+}
+
+// A solution of an inverse view, reversed and inverted, solves the view.
+std::vector<std::string> own_names(solver::Found const& found) {
+  std::vector<int> moves = found.moves;
+  if (found.view >= kAxes.size()) {
+    std::reverse(moves.begin(), moves.end());
+    for (int& m : moves) m = solver::inverse_move(m);
+  }
+  MoveMap const& map = own_moves()[found.view % kAxes.size()];
+  std::vector<std::string> names;
+  for (int m : moves) names.push_back(solver::move_name(map[m]));
+  return names;
+}
+
+// Seconds beyond this are taken as this (about 30 years): the clock's range.
+constexpr double kLongestTimeout = 1e9;
+
+std::optional<Clock::time_point> deadline_of(SolveOptions const& options) {
+  if (!options.timeout) return std::nullopt;
+  double seconds = options.timeout->count();
+  if (!(seconds >= 0)) throw std::invalid_argument("solve: timeout must be 0 or more seconds");
+  seconds = std::min(seconds, kLongestTimeout);
+  return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+NoSolution no_solution(SolveOptions const& options, bool timed_out) {
+  std::ostringstream text;
+  text << "no solution of at most " << options.max_length << " moves ";
+  if (!options.timeout) {
+    text << "exists (no time budget)";
+  } else if (timed_out) {
+    text << "found within the time budget of " << options.timeout->count() << " s";
+  } else {
+    text << "exists (time budget " << options.timeout->count() << " s)";
+  }
+  return NoSolution(text.str());
+}
+
+}  // namespace
+
+std::vector<std::string> solve(Cube const& cube, SolveOptions const& options) {
+  if (options.max_length < 0) throw std::invalid_argument("solve: max_length must be 0 or more");
+  deadline_of(options);  // rejects a bad timeout before any work
+  Cubies pieces = cubies_of(cube);
+  if (!solver::is_reachable(pieces)) {
+    throw std::invalid_argument("solve: no face turns reach this cube (a twisted corner, a flipped edge or swapped pieces)");
+  }
+  if (pieces == solved_cubies()) return {};
+  std::array<Cubies, 6> views = views_of(cube);
+  // The budget is the search's: a first call builds the tables before it.
+  solver::Tables const& tables = solver::tables();
+  std::optional<Clock::time_point> deadline = deadline_of(options);
+  std::optional<solver::Found> found = solver::two_phase(tables, views, options.max_length, deadline);
+  if (!found) throw no_solution(options, deadline && Clock::now() >= *deadline);
+  return own_names(*found);
+}
+
+void prepare() {
+  solver::tables();
+  own_moves();
+}
+
+}  // namespace zelmo
