@@ -1,10 +1,11 @@
 # Shared by the gate scripts beside this file; sourced, never run.
 #
-# A gate script takes one optional argument, a folder to put first on PATH
-# (the venv's bin, which has cmake and ninja); otherwise they must already be
-# on PATH. It works from the repository root whatever the current folder and
-# builds in its own folder there (build-asan, build-tsan, ...), only the
-# targets it needs.
+# A gate script takes optional arguments, venv bin folders: the first goes
+# first on PATH (it has cmake and ninja; otherwise they must already be on
+# PATH), and a gate that runs Python runs it with each one's python
+# (gate_pythons). It works from the repository root whatever the current
+# folder and builds in its own folder there (build-asan, build-tsan, ...),
+# only the targets it needs.
 
 set -euo pipefail
 
@@ -12,6 +13,16 @@ if [ $# -ge 1 ] && [ -n "$1" ]; then
   PATH="$(cd "$1" && pwd):$PATH"
   export PATH
 fi
+
+# The python of each venv bin folder given, or the python on PATH.
+gate_pythons=()
+for venv_bin in "$@"; do
+  [ -z "$venv_bin" ] || gate_pythons+=("$(cd "$venv_bin" && pwd)/python")
+done
+[ ${#gate_pythons[@]} -gt 0 ] || gate_pythons=("$(command -v python || command -v python3)")
+
+# python_version PYTHON: its major.minor, as in "3.13".
+python_version() { "$1" -c 'import sys; print("%d.%d" % sys.version_info[:2])'; }
 
 repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$repo_root"
@@ -84,3 +95,24 @@ fail_on_reports() {
 }
 
 passed() { say "passed in $((SECONDS - gate_start)) s"; }
+
+# check_install ENV_DIR WHAT: from a folder outside the source tree, what pip
+# installed into the venv ENV_DIR is the modules with their stubs, the Python
+# suite passes against them, and mypy --strict finds and accepts the stubs.
+check_install() {
+  local env_dir="$1" what="$2" outside
+  outside="$(mktemp -d)"
+  (
+    cd "$outside"
+    unset PYTHONPATH
+    export PYTHONDONTWRITEBYTECODE=1
+    "$env_dir/bin/python" "$repo_root/scripts/gates/check_installed.py" ||
+      die "$what: the installed files are not the modules and their stubs"
+    "$env_dir/bin/python" -m pytest -q -p no:cacheprovider "$repo_root/tests/python" ||
+      die "$what: the Python suite failed against the installed modules"
+    python -m mypy --strict --python-executable "$env_dir/bin/python" \
+      --cache-dir "$outside/mypy-cache" "$repo_root/tests/typing" ||
+      die "$what: mypy did not find or accept the installed stubs"
+  )
+  rm -rf "$outside"
+}

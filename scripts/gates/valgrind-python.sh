@@ -2,48 +2,57 @@
 # Every function of _zelmo, its error paths and the companion vector, under
 # valgrind: no memory error, no definitely lost block, nothing on stdout.
 #
-#   scripts/gates/valgrind-python.sh [VENV_BIN]
+#   scripts/gates/valgrind-python.sh [VENV_BIN...]
 #
-# Runs scripts/gates/exercise_zelmo.py against the modules of the normal
+# Once for each venv given (./run gives the oldest and the newest Python),
+# each in its own build folder, build-valgrind-py-3.10 and so on. It runs
+# scripts/gates/exercise_zelmo.py against the modules built as in the normal
 # optimised build, the ones users get. The interpreter's own small-object
 # allocator hands out memory valgrind cannot follow, so PYTHONMALLOC=malloc
 # sends every object through malloc, where a leaked or overrun one shows.
 # Anything CPython itself keeps is suppressed in cpython.supp beside this
-# file, each entry with its reason.
+# file, and what it keeps from some version on in cpython-VERSION.supp (read
+# for that version and later ones), each entry with its reason.
 source "$(dirname "${BASH_SOURCE[0]}")/_lib.sh"
 
-dir=build-valgrind-py
 build_type=RelWithDebInfo
 command -v valgrind >/dev/null || die "valgrind is not on PATH (Debian: apt-get install valgrind)"
-python="$(command -v python || command -v python3.10 || true)"
-[ -n "$python" ] || die "no python on PATH (pass the venv's bin folder)"
-"$python" -c 'import sys; assert sys.version_info[:2] == (3, 10)' 2>/dev/null ||
-  die "$python is not a Python 3.10 (pass the venv's bin folder)"
 
-say "configuring $dir"
-configure "$dir" -DZELMO_BUILD_PYTHON=ON -DPython_EXECUTABLE="$python"
-say "building"
-build "$dir" zelmo zelmo_strings
+# exercise_under_valgrind PYTHON
+exercise_under_valgrind() {
+  local python="$1" version dir supp status=0
+  version="$(python_version "$python")"
+  dir="build-valgrind-py-$version"
+  say "configuring $dir (Python $version)"
+  configure "$dir" -DZELMO_BUILD_PYTHON=ON -DPython_EXECUTABLE="$python"
+  say "building"
+  build "$dir" zelmo_python_modules
 
-log="$dir/valgrind.log"
-out="$dir/exercise.out"
-say "running exercise_zelmo.py under valgrind"
-status=0
-PYTHONPATH="$repo_root/$dir/binding" PYTHONMALLOC=malloc PYTHONDONTWRITEBYTECODE=1 \
-  valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite \
-  --show-leak-kinds=definite --num-callers=30 \
-  --suppressions="$repo_root/scripts/gates/cpython.supp" --gen-suppressions=all \
-  --log-file="$log" \
-  "$python" scripts/gates/exercise_zelmo.py >"$out" || status=$?
+  local suppressions=(--suppressions="$repo_root/scripts/gates/cpython.supp") since
+  for supp in "$repo_root"/scripts/gates/cpython-3.*.supp; do
+    since="$(basename "$supp" .supp)"
+    since="${since#cpython-3.}"
+    [ ! -f "$supp" ] || [ "$since" -gt "${version#3.}" ] || suppressions+=(--suppressions="$supp")
+  done
+  local log="$dir/valgrind.log" out="$dir/exercise.out"
+  say "running exercise_zelmo.py under valgrind on $version"
+  PYTHONPATH="$repo_root/$dir/binding" PYTHONMALLOC=malloc PYTHONDONTWRITEBYTECODE=1 \
+    valgrind --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite \
+    --show-leak-kinds=definite --num-callers=30 "${suppressions[@]}" --gen-suppressions=all \
+    --log-file="$log" \
+    "$python" scripts/gates/exercise_zelmo.py >"$out" || status=$?
 
-if [ "$status" -ne 0 ]; then
-  # The first reports in full; the log has the rest and a suppression for
-  # each, to copy into cpython.supp only if the stack is CPython's alone.
-  grep -v '^ *[{}]\|^   \(fun\|obj\|Memcheck\|<insert\|match-leak\)' "$log" | head -n 120 >&2
-  die "valgrind or exercise_zelmo.py failed (exit status $status; full log in $log)"
-fi
-if [ -s "$out" ]; then
-  cat "$out" >&2
-  die "exercise_zelmo.py printed to stdout (SWIG's leak notice goes there)"
-fi
+  if [ "$status" -ne 0 ]; then
+    # The first reports in full; the log has the rest and a suppression for
+    # each, to copy into a .supp file only if the stack is CPython's alone.
+    grep -v '^ *[{}]\|^   \(fun\|obj\|Memcheck\|<insert\|match-leak\)' "$log" | head -n 120 >&2
+    die "valgrind or exercise_zelmo.py on $version failed (exit status $status; full log in $log)"
+  fi
+  if [ -s "$out" ]; then
+    cat "$out" >&2
+    die "exercise_zelmo.py on $version printed to stdout (SWIG's leak notice goes there)"
+  fi
+}
+
+for python in "${gate_pythons[@]}"; do exercise_under_valgrind "$python"; done
 passed

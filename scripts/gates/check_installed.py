@@ -1,0 +1,39 @@
+"""Checks what `pip install` put into this interpreter's environment: the
+Python modules alone, each with its stub, imported from site-packages.
+
+    ENV/bin/python scripts/gates/check_installed.py
+
+Run from outside the source tree, so that nothing there can be imported
+instead. Prints the installed files; fails with the first surprise.
+"""
+
+import importlib
+import importlib.metadata
+import pathlib
+import sysconfig
+
+SITE = pathlib.Path(sysconfig.get_paths()["platlib"]).resolve()
+
+
+def main():
+    files = [str(f) for f in importlib.metadata.files("zelmo")]
+    installed = sorted(f for f in files if ".dist-info" not in f)
+    print("installed:", ", ".join(installed))
+    assert not any("cube_demo" in f or "test" in f or "include/" in f for f in installed), installed
+    stubs = [f for f in installed if f.endswith(".pyi") and "/" not in f]
+    assert {"zelmo.pyi", "zelmo_strings.pyi"} <= set(stubs), stubs
+    assert "py.typed" in installed, installed
+    for stub in stubs:
+        name = stub[: -len(".pyi")]
+        assert f"{name}-stubs/__init__.pyi" in installed, f"no stub package for {name}"
+        for module in (name, "_" + name):
+            where = pathlib.Path(importlib.import_module(module).__file__).resolve()
+            assert where.parent == SITE, f"{module} imported from {where}, not {SITE}"
+
+    zelmo = importlib.import_module("zelmo")
+    vector = importlib.import_module("zelmo_strings").StringVector(["R", "R'"])
+    assert zelmo.Cube().apply_moves(vector) == zelmo.Cube()
+
+
+if __name__ == "__main__":
+    main()
