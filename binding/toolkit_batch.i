@@ -1,1 +1,363 @@
-/* zelmo_toolkit: batch moves over many cubes. */
+/* Batch moves: many cubes as rows of six 32-bit face words (storage order,
+ * as faces() gives them), turned in place without a Cube object per cube.
+ *
+ * The rows come in through the buffer protocol, so apply_batch needs no
+ * NumPy; the functions that make arrays (random_states, solved_mask,
+ * from_cubes) import it when called, and nothing else in the module does.
+ * Every buffer is checked in full before a word is written, and the
+ * interpreter lock is released while rows are turned.
+ */
+
+%{
+#include <climits>
+#include <cstring>
+#include <exception>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "batch.h"
+
+namespace zelmo::batch_binding {
+
+constexpr char kExpected[] =
+    "a buffer of 32-bit unsigned words, six per cube (a NumPy (N, 6) uint32 array)";
+
+// True for a struct-module format of one native-order 32-bit unsigned item:
+// "I", or "L" where that is 4 bytes, with an optional order prefix.
+inline bool is_native_uint32(char const *format, Py_ssize_t itemsize) {
+  if (format == nullptr || itemsize != 4) return false;
+  bool const little = PY_LITTLE_ENDIAN;
+  switch (*format) {
+    case '@':
+    case '=':
+      ++format;
+      break;
+    case '<':
+      if (!little) return false;
+      ++format;
+      break;
+    case '>':
+    case '!':
+      if (little) return false;
+      ++format;
+      break;
+  }
+  return std::strcmp(format, "I") == 0 || std::strcmp(format, "L") == 0;
+}
+
+// The buffer of an argument that holds rows, held until destruction.
+class Rows {
+ public:
+  Rows() = default;
+  Rows(Rows const &) = delete;
+  Rows &operator=(Rows const &) = delete;
+  ~Rows() {
+    if (taken_) PyBuffer_Release(&view_);
+  }
+
+  // Takes the buffer of `states`; false, with TypeError or ValueError set
+  // saying what was expected, when it is not rows of words (or, if
+  // `writable`, cannot be written in place).
+  bool take(PyObject *states, bool writable) {
+    if (!PyObject_CheckBuffer(states)) {
+      PyErr_Format(PyExc_TypeError, "states must be %s, not %.200s", kExpected,
+                   Py_TYPE(states)->tp_name);
+      return false;
+    }
+    int const flags = PyBUF_C_CONTIGUOUS | PyBUF_FORMAT | (writable ? PyBUF_WRITABLE : 0);
+    if (PyObject_GetBuffer(states, &view_, flags) != 0) {
+      explain_refusal(states, writable);
+      return false;
+    }
+    taken_ = true;
+    if (!is_native_uint32(view_.format, view_.itemsize)) {
+      PyErr_Format(PyExc_TypeError,
+                   "states must hold 32-bit unsigned words (dtype uint32, format 'I'), "
+                   "not items of format '%s', size %zd",
+                   view_.format ? view_.format : "B", view_.itemsize);
+      return false;
+    }
+    if (view_.len % (4 * static_cast<Py_ssize_t>(kRowWords)) != 0) {
+      PyErr_Format(PyExc_ValueError,
+                   "states must hold a multiple of 6 words (six face words per cube), not %zd",
+                   view_.len / 4);
+      return false;
+    }
+    if (reinterpret_cast<uintptr_t>(view_.buf) % alignof(uint32_t) != 0) {
+      PyErr_SetString(PyExc_ValueError, "states must be aligned to 4 bytes");
+      return false;
+    }
+    return true;
+  }
+
+  std::span<uint32_t> words() const {
+    return {static_cast<uint32_t *>(view_.buf), static_cast<std::size_t>(view_.len / 4)};
+  }
+
+ private:
+  // The exporter's refusal names its own terms; say instead which of ours
+  // failed, read-only or not C-contiguous, when a plainer request shows it.
+  static void explain_refusal(PyObject *states, bool writable) {
+    PyObject *type, *value, *traceback;
+    PyErr_Fetch(&type, &value, &traceback);
+    Py_buffer probe;
+    if (PyObject_GetBuffer(states, &probe, PyBUF_FULL_RO) != 0) {
+      PyErr_Clear();
+      PyErr_Restore(type, value, traceback);
+      return;
+    }
+    bool const read_only = writable && probe.readonly;
+    bool const scattered = !PyBuffer_IsContiguous(&probe, 'C');
+    PyBuffer_Release(&probe);
+    if (!read_only && !scattered) {
+      PyErr_Restore(type, value, traceback);
+      return;
+    }
+    Py_XDECREF(type);
+    Py_XDECREF(value);
+    Py_XDECREF(traceback);
+    if (read_only) {
+      PyErr_SetString(PyExc_ValueError,
+                      "states is read-only: the rows are turned in place, so it must be writable");
+    } else {
+      PyErr_SetString(PyExc_ValueError,
+                      "states must be C-contiguous (numpy.ascontiguousarray makes such a copy)");
+    }
+  }
+
+  Py_buffer view_{};
+  bool taken_ = false;
+};
+
+// The names of a list of str, or false with TypeError/ValueError set.
+inline bool names_of(PyObject *list, std::vector<std::string> &names) {
+  if (!PyList_Check(list)) {
+    PyErr_Format(PyExc_TypeError, "move names must be a list of str, not %.200s",
+                 Py_TYPE(list)->tp_name);
+    return false;
+  }
+  Py_ssize_t const count = PyList_GET_SIZE(list);
+  names.reserve(static_cast<std::size_t>(count));
+  for (Py_ssize_t i = 0; i < count; ++i) {
+    PyObject *item = PyList_GET_ITEM(list, i);
+    if (!PyUnicode_Check(item)) {
+      PyErr_Format(PyExc_TypeError, "move names must be str, not %.200s (at index %zd)",
+                   Py_TYPE(item)->tp_name, i);
+      return false;
+    }
+    Py_ssize_t size;
+    char const *text = PyUnicode_AsUTF8AndSize(item, &size);
+    if (text == nullptr) {  // lone surrogates: no move either
+      PyErr_Clear();
+      PyErr_Format(PyExc_ValueError, "invalid move name %R at index %zd", item, i);
+      return false;
+    }
+    names.emplace_back(text, static_cast<std::size_t>(size));
+  }
+  return true;
+}
+
+// A thread count from a Python int, huge ones capped (the rows limit the
+// threads anyway); false with an error set for no int or one below 1.
+inline bool threads_of(PyObject *value, int &threads) {
+  PyObject *number = PyNumber_Index(value);
+  if (number == nullptr) {
+    PyErr_Format(PyExc_TypeError, "threads must be an int, not %.200s", Py_TYPE(value)->tp_name);
+    return false;
+  }
+  int overflow = 0;
+  long const count = PyLong_AsLongAndOverflow(number, &overflow);
+  Py_DECREF(number);
+  if (overflow < 0 || (overflow == 0 && count < 1)) {
+    PyErr_Format(PyExc_ValueError, "threads must be at least 1, not %R", value);
+    return false;
+  }
+  threads = overflow > 0 || count > INT_MAX ? INT_MAX : static_cast<int>(count);
+  return true;
+}
+
+// Runs `work` with the interpreter lock released; false with the Python
+// error for what it threw.
+template <typename Work>
+inline bool without_lock(Work const &work) {
+  std::exception_ptr failure;
+  Py_BEGIN_ALLOW_THREADS
+  try {
+    work();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  Py_END_ALLOW_THREADS
+  if (!failure) return true;
+  try {
+    std::rethrow_exception(failure);
+  } catch (std::invalid_argument const &e) {
+    PyErr_SetString(PyExc_ValueError, e.what());
+  } catch (...) {
+    zelmo::swig_guards::raise_current_exception();
+  }
+  return false;
+}
+
+inline PyObject *apply_rows(PyObject *states, PyObject *names, PyObject *threads) {
+  std::vector<std::string> moves;
+  int thread_count = 1;
+  if (!names_of(names, moves) || !threads_of(threads, thread_count)) return nullptr;
+  Rows rows;
+  if (!rows.take(states, true)) return nullptr;
+  std::span<uint32_t> const words = rows.words();
+  if (!without_lock([&] { zelmo::apply_batch(words, moves, thread_count); })) return nullptr;
+  Py_RETURN_NONE;
+}
+
+inline PyObject *solved_rows(PyObject *states) {
+  Rows rows;
+  if (!rows.take(states, false)) return nullptr;
+  std::span<uint32_t const> const words = rows.words();
+  std::vector<uint8_t> solved;
+  if (!without_lock([&] { solved = zelmo::solved_mask(words); })) return nullptr;
+  return PyByteArray_FromStringAndSize(reinterpret_cast<char const *>(solved.data()),
+                                       static_cast<Py_ssize_t>(solved.size()));
+}
+
+inline PyObject *fill_random_rows(PyObject *states, uint64_t seed) {
+  Rows rows;
+  if (!rows.take(states, true)) return nullptr;
+  std::span<uint32_t> const words = rows.words();
+  if (!without_lock([&] { zelmo::fill_random_states(words, seed); })) return nullptr;
+  Py_RETURN_NONE;
+}
+
+// Each row as a tuple of six ints.
+inline PyObject *row_tuples(PyObject *states) {
+  Rows rows;
+  if (!rows.take(states, false)) return nullptr;
+  std::span<uint32_t const> const words = rows.words();
+  PyObject *list = PyList_New(static_cast<Py_ssize_t>(words.size() / kRowWords));
+  if (list == nullptr) return nullptr;
+  for (std::size_t row = 0; row < words.size() / kRowWords; ++row) {
+    PyObject *tuple = PyTuple_New(kRowWords);
+    if (tuple == nullptr) {
+      Py_DECREF(list);
+      return nullptr;
+    }
+    PyList_SET_ITEM(list, static_cast<Py_ssize_t>(row), tuple);
+    for (std::size_t i = 0; i < kRowWords; ++i) {
+      PyObject *word = PyLong_FromUnsignedLong(words[kRowWords * row + i]);
+      if (word == nullptr) {
+        Py_DECREF(list);
+        return nullptr;
+      }
+      PyTuple_SET_ITEM(tuple, static_cast<Py_ssize_t>(i), word);
+    }
+  }
+  return list;
+}
+
+}  // namespace zelmo::batch_binding
+%}
+
+%rename(_apply_batch) zelmo::batch_binding::apply_rows;
+%rename(_solved_mask) zelmo::batch_binding::solved_rows;
+%rename(_fill_random_states) zelmo::batch_binding::fill_random_rows;
+%rename(_rows) zelmo::batch_binding::row_tuples;
+namespace zelmo::batch_binding {
+PyObject *apply_rows(PyObject *states, PyObject *names, PyObject *threads);
+PyObject *solved_rows(PyObject *states);
+// The seed goes through toolkit_scramble.i's typemap, as random_cube's does.
+PyObject *fill_random_rows(PyObject *states, uint64_t seed);
+PyObject *row_tuples(PyObject *states);
+}
+
+%pythoncode %{
+import operator as _operator
+
+
+def _numpy(function):
+    try:
+        import numpy
+    except ImportError:
+        raise ImportError(
+            f"zelmo_toolkit.{function} needs NumPy: pip install 'zelmo[batch]' (or numpy)"
+        ) from None
+    return numpy
+
+
+def _move_names(moves):
+    if isinstance(moves, str):
+        return list(parse(moves))
+    if isinstance(moves, (bytes, bytearray, memoryview)):
+        raise TypeError("moves must be algorithm text (str) or a sequence of move names, not bytes")
+    try:
+        return list(moves)
+    except TypeError:
+        raise TypeError(
+            "moves must be algorithm text (str) or a sequence of move names, "
+            f"not {type(moves).__name__}"
+        ) from None
+
+
+def apply_batch(states, moves, threads=1):
+    """Turn every cube of ``states`` by ``moves``, in place.
+
+    ``states`` is any writable C-contiguous buffer of 32-bit unsigned words
+    holding a multiple of six, usually a NumPy (N, 6) uint32 array: each row
+    is the six face words of one cube in storage order, as faces() gives
+    them. ``moves`` is algorithm text ("R U R' U'", read by parse) or a
+    sequence of move names; it is read once for all rows. ``threads`` (>= 1)
+    splits the rows among that many threads; the interpreter lock is
+    released meanwhile. Rows are turned exactly as Cube's moves turn them.
+
+    Raises TypeError or ValueError, naming what was expected, for a buffer
+    that is read-only, not C-contiguous, not of 32-bit unsigned items or not
+    a multiple of six of them, for a bad move name or text, and for threads
+    below 1; nothing is written then.
+    """
+    _apply_batch(states, _move_names(moves), threads)
+
+
+def random_states(n, seed=None):
+    """A NumPy (n, 6) uint32 array of n cubes drawn uniformly from all
+    reachable states, held the standard way (the cubes random_cube draws).
+
+    The same seed (an int from 0 to 2**64 - 1) gives the same rows on every
+    platform; None draws a fresh one.
+    """
+    numpy = _numpy("random_states")
+    count = _operator.index(n)
+    if count < 0:
+        raise ValueError(f"n must be at least 0, not {count}")
+    seed = _seed_or_fresh(seed)
+    states = numpy.empty((count, 6), dtype=numpy.uint32)
+    _fill_random_states(states, seed)
+    return states
+
+
+def solved_mask(states):
+    """A NumPy bool array, one entry per row of ``states``: True where that
+    cube is solved (every face of its centre's colour, however held).
+
+    ``states`` is read as by apply_batch, but need not be writable.
+    """
+    numpy = _numpy("solved_mask")
+    return numpy.frombuffer(_solved_mask(states), dtype=numpy.bool_)
+
+
+def to_cubes(states):
+    """The rows of ``states`` as a list of new zelmo.Cube objects.
+
+    ``states`` is read as by apply_batch, but need not be writable. Raises
+    ValueError for a row that from_faces refuses.
+    """
+    return [from_faces(words) for words in _rows(states)]
+
+
+def from_cubes(cubes):
+    """A NumPy (N, 6) uint32 array of the face words of the zelmo.Cube
+    objects in ``cubes`` (any iterable), one row each, as faces() gives them.
+    """
+    numpy = _numpy("from_cubes")
+    rows = [faces(cube) for cube in cubes]
+    return numpy.array(rows, dtype=numpy.uint32).reshape(len(rows), 6)
+%}

@@ -1,0 +1,118 @@
+"""Million cube-moves per second of batch moves, and the ratios they aim for.
+
+    PYTHONPATH=build/binding .venv/bin/python bench/python/bench_batch.py
+
+Four ways to turn many cubes by the same twenty moves, in one run:
+apply_batch on rows of face words (one thread and four), the NumPy way a
+user would write it without zelmo (stickers as an (N, 54) uint8 array, one
+fancy-index gather per move), and c.R() in a Python loop. Each figure is the
+best of several rounds. This is a measurement, not a test: it reports a
+missed goal but always exits 0. The four-thread figure needs four idle
+cores to mean anything; the load average is printed beside it.
+"""
+
+import os
+import sys
+import time
+
+import numpy
+
+import zelmo
+import zelmo_toolkit
+
+CUBES = 100_000
+ROUNDS = 7
+TWENTY = "R U R' U' F2 L D' B2 U2 R2 F' D B L2 U' F R' D2 B' L".split()
+
+
+def best_seconds(run, rounds=ROUNDS):
+    best = float("inf")
+    for _ in range(rounds):
+        start = time.perf_counter()
+        run()
+        best = min(best, time.perf_counter() - start)
+    return best
+
+
+def gather_indices(name):
+    """For the move `name`, the sticker index (9 * slot + index, storage
+    order) each sticker of the result is taken from. Found by turning 54
+    rows that each mark one sticker with code 1 on a field of 0s."""
+    marks = numpy.zeros((54, 6), dtype=numpy.uint32)
+    for position in range(54):
+        marks[position, position // 9] = 1 << (3 * (position % 9))
+    zelmo_toolkit.apply_batch(marks, [name])
+    source = numpy.empty(54, dtype=numpy.intp)
+    for position in range(54):
+        word = int(numpy.flatnonzero(marks[position])[0])
+        index = (int(marks[position, word]).bit_length() - 1) // 3
+        source[9 * word + index] = position
+    return source
+
+
+def stickers_of(states):
+    """(N, 54) uint8 sticker codes of (N, 6) uint32 rows."""
+    shifts = numpy.arange(0, 27, 3, dtype=numpy.uint32)
+    return ((states[:, :, None] >> shifts) & 7).astype(numpy.uint8).reshape(len(states), 54)
+
+
+def main():
+    states = zelmo_toolkit.random_states(CUBES, seed=2026)
+    indices = [gather_indices(name) for name in TWENTY]
+    moves = CUBES * len(TWENTY)
+
+    # The same result both ways, or the comparison means nothing.
+    turned = states.copy()
+    zelmo_toolkit.apply_batch(turned, TWENTY)
+    gathered = stickers_of(states)
+    for source in indices:
+        gathered = gathered[:, source]
+    assert numpy.array_equal(gathered, stickers_of(turned)), "gather and apply_batch disagree"
+
+    stickers = stickers_of(states)
+
+    def numpy_gather():
+        s = stickers
+        for source in indices:
+            s = s[:, source]
+
+    rows = states.copy()
+    one = best_seconds(lambda: zelmo_toolkit.apply_batch(rows, TWENTY))
+    four = best_seconds(lambda: zelmo_toolkit.apply_batch(rows, TWENTY, threads=4))
+    gather = best_seconds(numpy_gather)
+
+    cube = zelmo.Cube()
+    loop_moves = 200_000
+
+    def proxy_loop():
+        c = cube
+        for _ in range(loop_moves):
+            c = c.R()
+
+    proxy = best_seconds(proxy_loop, rounds=3)
+
+    rate = {
+        "apply_batch, 1 thread": moves / one,
+        "apply_batch, 4 threads": moves / four,
+        "NumPy (N, 54) gather": moves / gather,
+        "c.R() in a loop": loop_moves / proxy,
+    }
+    print(f"Python {sys.version.split()[0]}, NumPy {numpy.__version__}, {CUBES} cubes x "
+          f"{len(TWENTY)} moves, best of {ROUNDS} rounds; load average "
+          f"{os.getloadavg()[0]:.1f} on {os.cpu_count()} cores")
+    print("Million cube-moves per second")
+    for name, value in rate.items():
+        print(f"  {name:<26}{value / 1e6:9.1f}")
+
+    goals = [
+        ("1 thread / NumPy gather", rate["apply_batch, 1 thread"] / rate["NumPy (N, 54) gather"], 2.0),
+        ("1 thread / c.R() loop", rate["apply_batch, 1 thread"] / rate["c.R() in a loop"], 50.0),
+        ("4 threads / 1 thread", rate["apply_batch, 4 threads"] / rate["apply_batch, 1 thread"], 3.5),
+    ]
+    print("Ratios")
+    for name, ratio, goal in goals:
+        print(f"  {name:<26}{ratio:9.2f}   goal >= {goal:<5} {'met' if ratio >= goal else 'MISSED'}")
+
+
+if __name__ == "__main__":
+    main()
