@@ -1,8 +1,12 @@
 #include "scramble.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "cubies.h"
+#include "notation.h"
+#include "scramble_detail.h"
+#include "solver.h"
 
 namespace zelmo {
 namespace {
@@ -85,4 +89,30 @@ Cube RandomCubes::next() {
 
 Cube random_cube(uint64_t seed) { return RandomCubes(seed).next(); }
 
+std::vector<std::string> scramble(uint64_t seed) {
+  RandomCubes cubes(seed);
+  return detail::scramble_from([&cubes] { return cubes.next(); });
+}
+
+namespace detail {
+
+bool solved_within_one_turn(Cube const& cube) {
+  using Turn = Cube (Cube::*)() const;
+  static constexpr Turn kFaceTurns[] = {
+      &Cube::U, &Cube::U_prime, &Cube::U2, &Cube::R, &Cube::R_prime, &Cube::R2,
+      &Cube::F, &Cube::F_prime, &Cube::F2, &Cube::D, &Cube::D_prime, &Cube::D2,
+      &Cube::L, &Cube::L_prime, &Cube::L2, &Cube::B, &Cube::B_prime, &Cube::B2};
+  Cubies const pieces = cubies_of(cube);
+  if (pieces == solved_cubies()) return true;
+  return std::any_of(std::begin(kFaceTurns), std::end(kFaceTurns),
+                     [&pieces](Turn turn) { return cubies_of((Cube().*turn)()) == pieces; });
+}
+
+std::vector<std::string> scramble_from(std::function<Cube()> const& draw) {
+  Cube cube = draw();
+  while (solved_within_one_turn(cube)) cube = draw();
+  return invert(solve(cube));
+}
+
+}  // namespace detail
 }  // namespace zelmo

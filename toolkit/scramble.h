@@ -9,11 +9,18 @@
 //   zelmo::RandomCubes cubes(42);
 //   Cube a = cubes.next();                           // the same on every platform
 //   Cube b = zelmo::random_cube(42);                 // == a: the first of seed 42
+//   std::vector<std::string> turns = zelmo::scramble(42);
+//   assert(Cube().apply_moves(turns) == b);          // unless seed 42 is redrawn
 //
 // The draws come from the seed alone, through this library's own generator
 // (xoshiro256** seeded by splitmix64) and its own unbiased bounded integers,
 // so a seed gives the same cubes on every compiler, standard library and
 // processor. Not for cryptography: the seed is the whole secret.
+//
+// A scramble is what random-state scramblers hand a competitor: the face
+// turns that take the solved cube to a random state, namely the inverse of a
+// solution of it. States solved in fewer than two turns are no scramble, so
+// scramble() draws again for them; random_cube() stays uniform over all.
 //
 // Thread safety: a RandomCubes is a plain value, one per thread; the free
 // functions may be called from any number of threads.
@@ -23,6 +30,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "cube.h"
 
@@ -46,6 +55,13 @@ class RandomCubes {
 
 // RandomCubes(seed).next(): the random cube of a seed.
 Cube random_cube(uint64_t seed);
+
+// The face turns (names such as "R", "U'", "F2"; at most 21, no two in a row
+// on the same face) that take the solved cube to random_cube(seed), or to a
+// later cube of RandomCubes(seed) when an earlier one is solved in fewer than
+// two turns. The same for a seed every time. The first call builds the
+// solver's tables (see solver.h).
+std::vector<std::string> scramble(uint64_t seed);
 
 }  // namespace zelmo
 

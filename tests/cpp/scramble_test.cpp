@@ -8,9 +8,11 @@
 #include <array>
 #include <cstdint>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "cubies.h"
+#include "scramble_detail.h"
 #include "test_support.h"
 
 namespace {
@@ -135,6 +137,34 @@ TEST(RandomCubes, PiecesAreUniform) {
     for (int count : counts) chi_square += (count - expected) * (count - expected) / expected;
     EXPECT_LT(chi_square, feature.critical) << feature.name;
   }
+}
+
+// A scramble lists face turns, never two in a row on one face, that lead
+// from the solved cube to the seed's cube, and it is the same every time.
+TEST(Scramble, LeadsFromSolvedToTheSeedsCube) {
+  for (uint64_t seed : {uint64_t{0}, uint64_t{1}, uint64_t{2026}, ~uint64_t{0}}) {
+    std::vector<std::string> const turns = zelmo::scramble(seed);
+    EXPECT_LE(turns.size(), 21u) << "seed " << seed;
+    for (std::size_t i = 1; i < turns.size(); ++i) {
+      EXPECT_NE(turns[i][0], turns[i - 1][0]) << "seed " << seed << ", turn " << i;
+    }
+    for (std::string const& name : turns) {
+      EXPECT_NE(std::string("URFDLB").find(name.at(0)), std::string::npos) << name;
+    }
+    EXPECT_EQ(raw(Cube().apply_moves(turns)), raw(random_cube(seed))) << "seed " << seed;
+    EXPECT_EQ(zelmo::scramble(seed), turns) << "seed " << seed;
+  }
+}
+
+// Solved, one turn away, or one turn away in another holding: each is drawn
+// again; two turns away is a scramble.
+TEST(Scramble, RedrawsStatesSolvedInFewerThanTwoTurns) {
+  std::vector<Cube> const draws = {Cube(), Cube().R2(), turn(Cube(), "X Y U'"), Cube().B().D()};
+  std::size_t drawn = 0;
+  std::vector<std::string> const turns =
+      zelmo::detail::scramble_from([&] { return draws.at(drawn++); });
+  EXPECT_EQ(drawn, draws.size());
+  EXPECT_EQ(raw(Cube().apply_moves(turns)), raw(draws.back()));
 }
 
 }  // namespace
