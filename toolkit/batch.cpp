@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <functional>
 #include <stdexcept>
@@ -24,6 +25,9 @@ constexpr std::size_t kCompileRows = 256;
 
 // Below this many rows a thread costs more to start than it saves.
 constexpr std::size_t kRowsPerThread = 4096;
+
+// Rows a thread takes at a time: some microseconds of work.
+constexpr std::size_t kChunkRows = 1024;
 
 // Rows turned side by side: each step of a compiled list then runs over a
 // whole block, which the compiler does in vector registers.
@@ -175,31 +179,32 @@ void turn_each(std::span<Move const> moves, uint32_t* rows, std::size_t count) {
   }
 }
 
-// The rows split among up to `threads` threads, the caller's among them,
-// none with fewer than kRowsPerThread rows; a thread that cannot be started
-// leaves its rows to the caller.
+// Rows are handed out in chunks from a shared counter until none are left,
+// so a thread that starts late (starting one can take longer than turning a
+// chunk) or not at all just turns fewer of them.
+void run_chunks(CompiledMoves const& program, uint32_t* rows, std::size_t count,
+                std::atomic<std::size_t>& next) {
+  for (std::size_t first; (first = next.fetch_add(kChunkRows, std::memory_order_relaxed)) < count;) {
+    run_compiled(program, rows + kRowWords * first, std::min(kChunkRows, count - first));
+  }
+}
+
+// The caller and up to threads - 1 more, none started for fewer than
+// kRowsPerThread rows.
 void run_split(CompiledMoves const& program, uint32_t* rows, std::size_t count, int threads) {
-  std::size_t const parts =
-      std::clamp<std::size_t>(count / kRowsPerThread, 1, static_cast<std::size_t>(threads));
+  std::size_t const helpers =
+      std::clamp<std::size_t>(count / kRowsPerThread, 1, static_cast<std::size_t>(threads)) - 1;
+  std::atomic<std::size_t> next{0};
   std::vector<std::thread> workers;
-  workers.reserve(parts - 1);
-  std::size_t const share = count / parts;
-  std::size_t const extra = count % parts;
-  uint32_t* next = rows;
-  for (std::size_t part = 0; part < parts; ++part) {
-    std::size_t const size = share + (part < extra ? 1 : 0);
-    uint32_t* const first = next;
-    next += kRowWords * size;
-    if (part + 1 == parts) {
-      run_compiled(program, first, size);
-      break;
-    }
+  workers.reserve(helpers);
+  for (std::size_t i = 0; i < helpers; ++i) {
     try {
-      workers.emplace_back(run_compiled, std::cref(program), first, size);
+      workers.emplace_back(run_chunks, std::cref(program), rows, count, std::ref(next));
     } catch (std::system_error const&) {
-      run_compiled(program, first, size);
+      break;  // the threads there are turn every row
     }
   }
+  run_chunks(program, rows, count, next);
   for (std::thread& worker : workers) worker.join();
 }
 
