@@ -7,8 +7,10 @@ apply_batch on rows of face words (one thread and four), the NumPy way a
 user would write it without zelmo (stickers as an (N, 54) uint8 array, one
 fancy-index gather per move), and c.R() in a Python loop. Each figure is the
 best of several rounds. This is a measurement, not a test: it reports a
-missed goal but always exits 0. The four-thread figure needs four idle
-cores to mean anything; the load average is printed beside it.
+missed goal but always exits 0. The four-thread figures need four idle
+cores to mean anything; the load average is printed beside them. They are
+also taken on ten times the cubes, since a call on 100,000 cubes lasts about
+a millisecond, and starting a thread can take a tenth of that or more.
 """
 
 import os
@@ -21,7 +23,8 @@ import zelmo
 import zelmo_toolkit
 
 CUBES = 100_000
-ROUNDS = 7
+MANY_CUBES = 10 * CUBES
+ROUNDS = 15
 TWENTY = "R U R' U' F2 L D' B2 U2 R2 F' D B L2 U' F R' D2 B' L".split()
 
 
@@ -80,6 +83,9 @@ def main():
     one = best_seconds(lambda: zelmo_toolkit.apply_batch(rows, TWENTY))
     four = best_seconds(lambda: zelmo_toolkit.apply_batch(rows, TWENTY, threads=4))
     gather = best_seconds(numpy_gather)
+    many = numpy.tile(states, (MANY_CUBES // CUBES, 1))
+    many_one = best_seconds(lambda: zelmo_toolkit.apply_batch(many, TWENTY))
+    many_four = best_seconds(lambda: zelmo_toolkit.apply_batch(many, TWENTY, threads=4))
 
     cube = zelmo.Cube()
     loop_moves = 200_000
@@ -94,6 +100,8 @@ def main():
     rate = {
         "apply_batch, 1 thread": moves / one,
         "apply_batch, 4 threads": moves / four,
+        f"{MANY_CUBES} cubes, 1 thread": MANY_CUBES * len(TWENTY) / many_one,
+        f"{MANY_CUBES} cubes, 4 threads": MANY_CUBES * len(TWENTY) / many_four,
         "NumPy (N, 54) gather": moves / gather,
         "c.R() in a loop": loop_moves / proxy,
     }
@@ -102,16 +110,17 @@ def main():
           f"{os.getloadavg()[0]:.1f} on {os.cpu_count()} cores")
     print("Million cube-moves per second")
     for name, value in rate.items():
-        print(f"  {name:<26}{value / 1e6:9.1f}")
+        print(f"  {name:<30}{value / 1e6:9.1f}")
 
     goals = [
         ("1 thread / NumPy gather", rate["apply_batch, 1 thread"] / rate["NumPy (N, 54) gather"], 2.0),
         ("1 thread / c.R() loop", rate["apply_batch, 1 thread"] / rate["c.R() in a loop"], 50.0),
         ("4 threads / 1 thread", rate["apply_batch, 4 threads"] / rate["apply_batch, 1 thread"], 3.5),
+        (f"the same, {MANY_CUBES} cubes", many_one / many_four, 3.5),
     ]
     print("Ratios")
     for name, ratio, goal in goals:
-        print(f"  {name:<26}{ratio:9.2f}   goal >= {goal:<5} {'met' if ratio >= goal else 'MISSED'}")
+        print(f"  {name:<30}{ratio:9.2f}   goal >= {goal:<5} {'met' if ratio >= goal else 'MISSED'}")
 
 
 if __name__ == "__main__":
