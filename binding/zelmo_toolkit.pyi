@@ -6,6 +6,9 @@ and zelmo.Cube instances. Argument types are checked: TypeError. Values are
 checked: ValueError naming the first fault and where it is.
 """
 
+from collections.abc import Iterable
+from typing import Any
+
 from zelmo import Cube
 
 # ----- States ----------------------------------------------------------------
@@ -19,3 +22,18 @@ def to_colors(cube: Cube) -> str: ...
 def faces(cube: Cube) -> tuple[int, int, int, int, int, int]: ...
 # The six face words in state_array order: by centre colour W G R B O Y.
 def state(cube: Cube) -> tuple[int, int, int, int, int, int]: ...
+
+# ----- Batch moves -----------------------------------------------------------
+# states: rows of six face words each (as faces gives them) in any writable
+# C-contiguous buffer of 32-bit unsigned items; a NumPy (N, 6) uint32 array
+# as a rule. The array types are Any so that these stubs need no NumPy.
+
+# Turns every row in place by algorithm text or a sequence of move names.
+def apply_batch(states: Any, moves: str | Iterable[str], threads: int = 1) -> None: ...
+# A NumPy (n, 6) uint32 array of cubes drawn uniformly from all states.
+def random_states(n: int, seed: int | None = None) -> Any: ...
+# A NumPy bool array, one entry per row: True where that cube is solved.
+def solved_mask(states: Any) -> Any: ...
+# The rows as new cubes, and cubes as a NumPy (N, 6) uint32 array.
+def to_cubes(states: Any) -> list[Cube]: ...
+def from_cubes(cubes: Iterable[Cube]) -> Any: ...
