@@ -23,6 +23,15 @@ def faces(cube: Cube) -> tuple[int, int, int, int, int, int]: ...
 # The six face words in state_array order: by centre colour W G R B O Y.
 def state(cube: Cube) -> tuple[int, int, int, int, int, int]: ...
 
+# ----- Scrambles -------------------------------------------------------------
+# A seed is an int from 0 to 2**64 - 1, the same cube for it on every
+# platform; None draws a fresh one.
+
+# A cube drawn uniformly from all reachable states, held the standard way.
+def random_cube(seed: int | None = None) -> Cube: ...
+# The face turns from the solved cube to random_cube(seed): at most 21.
+def scramble(seed: int | None = None) -> list[str]: ...
+
 # ----- Batch moves -----------------------------------------------------------
 # states: rows of six face words each (as faces gives them) in any writable
 # C-contiguous buffer of 32-bit unsigned items; a NumPy (N, 6) uint32 array
