@@ -25,11 +25,13 @@
 //
 // Tables, built once per process from the model's own face turns (never
 // typed in), by prepare() or by the first solve, and kept in memory only:
-//   phase 1 move tables (twist 2187, flip 2048, slice 495 values x 18 turns)  0.17 MiB
-//   phase 1 bounds, slice x twist, slice x flip, twist x flip, a byte each     6.26 MiB
-//   phase 2 move tables (8! corner and U/D edge permutations x 10 turns)      1.54 MiB
-//   phase 2 bounds, corner and U/D edge permutations x middle permutations    1.85 MiB
-//   in all 9.8 MiB, built in 200-300 ms on one core of a 2020s x86 server.
+//   phase 1 moves: twist 2187, flip 2048, slice 495 values x 18 turns        0.17 MiB
+//   phase 1 bounds: slice x twist, slice x flip, a byte each                 1.99 MiB
+//   phase 2 moves: 8! corner and U/D edge permutations, 4! middle
+//     permutations, 70 places of the D corners and of the D edges, x 10      1.54 MiB
+//   phase 2 bounds: corner and edge permutations x middle permutation,
+//     corner permutation x D edge places, edge permutation x D corner places 7.23 MiB
+//   in all 10.9 MiB, built in about 300 ms on one core of a 2020s x86 server.
 // No symmetry reduction: the full tables of these pairs are this small.
 //
 // Thread safety: any number of threads may solve at once; the first calls

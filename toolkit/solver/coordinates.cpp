@@ -7,6 +7,8 @@ namespace zelmo::solver {
 namespace {
 
 constexpr int kFirstSliceEdge = 8;
+// Corners DFR..DRB and edges DR..DB.
+constexpr int kFirstDPiece = 4;
 
 constexpr int choose(int n, int k) {
   if (k < 0 || k > n) return 0;
@@ -67,6 +69,33 @@ void set_orientation(std::array<uint8_t, N>& turns, int base, int rank) {
   turns[N - 1] = static_cast<uint8_t>((base - sum % base) % base);
 }
 
+// Which 4 of places [0, places) hold the pieces numbered `lowest` or more,
+// the places counted from the last backwards, so that the solved places (the
+// last four) are rank 0.
+template <std::size_t N>
+int high_places(std::array<uint8_t, N> const& pieces, int places, int lowest) {
+  int rank = 0, found = 0;
+  for (int place = places - 1; place >= 0; --place) {
+    if (pieces[place] >= lowest) rank += choose(places - 1 - place, ++found);
+  }
+  return rank;
+}
+
+// Puts the high pieces, in order, in the places of `rank`, the others in
+// order in the rest.
+template <std::size_t N>
+void set_high_places(std::array<uint8_t, N>& pieces, int places, int lowest, int rank) {
+  std::array<bool, N> high{};
+  for (int k = 4; k >= 1; --k) {
+    int from_back = k - 1;
+    while (choose(from_back + 1, k) <= rank) ++from_back;
+    rank -= choose(from_back, k);
+    high[places - 1 - from_back] = true;
+  }
+  uint8_t next_low = 0, next_high = static_cast<uint8_t>(lowest);
+  for (int place = 0; place < places; ++place) pieces[place] = high[place] ? next_high++ : next_low++;
+}
+
 }  // namespace
 
 int twist_of(Cubies const& pieces) { return orientation_rank(pieces.twist, 3); }
@@ -75,29 +104,14 @@ void set_twist(Cubies& pieces, int twist) { set_orientation(pieces.twist, 3, twi
 int flip_of(Cubies const& pieces) { return orientation_rank(pieces.flip, 2); }
 void set_flip(Cubies& pieces, int flip) { set_orientation(pieces.flip, 2, flip); }
 
-// Places counted from BR backwards, so that the solved places FR..BR are
-// 0..3 and rank 0.
-int slice_of(Cubies const& pieces) {
-  int rank = 0, found = 0;
-  for (int place = 11; place >= 0; --place) {
-    if (pieces.edge[place] >= kFirstSliceEdge) rank += choose(11 - place, ++found);
-  }
-  return rank;
-}
+int slice_of(Cubies const& pieces) { return high_places(pieces.edge, 12, kFirstSliceEdge); }
+void set_slice(Cubies& pieces, int slice) { set_high_places(pieces.edge, 12, kFirstSliceEdge, slice); }
 
-void set_slice(Cubies& pieces, int slice) {
-  std::array<bool, 12> holds_slice_edge{};
-  for (int k = 4; k >= 1; --k) {
-    int from_back = k - 1;
-    while (choose(from_back + 1, k) <= slice) ++from_back;
-    slice -= choose(from_back, k);
-    holds_slice_edge[11 - from_back] = true;
-  }
-  uint8_t next_other = 0, next_slice = kFirstSliceEdge;
-  for (int place = 0; place < 12; ++place) {
-    pieces.edge[place] = holds_slice_edge[place] ? next_slice++ : next_other++;
-  }
-}
+int d_corners_of(Cubies const& pieces) { return high_places(pieces.corner, 8, kFirstDPiece); }
+void set_d_corners(Cubies& pieces, int places) { set_high_places(pieces.corner, 8, kFirstDPiece, places); }
+
+int d_edges_of(Cubies const& pieces) { return high_places(pieces.edge, 8, kFirstDPiece); }
+void set_d_edges(Cubies& pieces, int places) { set_high_places(pieces.edge, 8, kFirstDPiece, places); }
 
 int corner_permutation_of(Cubies const& pieces) { return permutation_rank<8>(pieces.corner, 0); }
 void set_corner_permutation(Cubies& pieces, int permutation) {

@@ -28,6 +28,8 @@ inline constexpr int kSlices = 495;
 inline constexpr int kPermutations8 = 40320;
 // Permutations of the four middle-layer edges among themselves: 4!.
 inline constexpr int kSlicePermutations = 24;
+// Which 4 of the 8 U and D places hold the D-layer corners, or edges.
+inline constexpr int kLayerPlaces = 70;
 
 int twist_of(Cubies const& pieces);
 void set_twist(Cubies& pieces, int twist);
@@ -48,6 +50,14 @@ void set_edge_permutation(Cubies& pieces, int permutation);
 // Of the edges in places FR..BR, which must hold middle edges (the cube in H).
 int slice_permutation_of(Cubies const& pieces);
 void set_slice_permutation(Cubies& pieces, int permutation);
+
+// Of the corners in H.
+int d_corners_of(Cubies const& pieces);
+void set_d_corners(Cubies& pieces, int places);
+
+// Of the edges in places UR..DB, in H.
+int d_edges_of(Cubies const& pieces);
+void set_d_edges(Cubies& pieces, int places);
 
 }  // namespace zelmo::solver
 

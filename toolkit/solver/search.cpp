@@ -21,7 +21,7 @@ struct Phase1 {
 };
 
 struct Phase2 {
-  int corner, edge, slice;
+  int corner, edge, slice, d_corners, d_edges;
 };
 
 class TwoPhase {
@@ -47,14 +47,30 @@ class TwoPhase {
 
  private:
   int bound(Phase1 p) const {
-    return std::max({t_.slice_twist_depth[p.slice * kTwists + p.twist],
-                     t_.slice_flip_depth[p.slice * kFlips + p.flip],
-                     t_.twist_flip_depth[p.twist * kFlips + p.flip]});
+    return std::max(t_.slice_twist_depth[p.slice * kTwists + p.twist],
+                    t_.slice_flip_depth[p.slice * kFlips + p.flip]);
   }
 
   int bound(Phase2 p) const {
-    return std::max(t_.corner_slice_depth[p.corner * kSlicePermutations + p.slice],
-                    t_.edge_slice_depth[p.edge * kSlicePermutations + p.slice]);
+    return std::max({t_.corner_slice_depth[p.corner * kSlicePermutations + p.slice],
+                     t_.edge_slice_depth[p.edge * kSlicePermutations + p.slice],
+                     t_.corner_d_edges_depth[p.corner * kLayerPlaces + p.d_edges],
+                     t_.edge_d_corners_depth[p.edge * kLayerPlaces + p.d_corners]});
+  }
+
+  // bound(p) <= limit, the cheapest tables first and none at all for 0.
+  bool within(Phase1 p, int limit) const {
+    if (limit == 0) return p.twist == 0 && p.flip == 0 && p.slice == 0;
+    return t_.slice_twist_depth[p.slice * kTwists + p.twist] <= limit &&
+           t_.slice_flip_depth[p.slice * kFlips + p.flip] <= limit;
+  }
+
+  bool within(Phase2 p, int limit) const {
+    if (limit == 0) return p.corner == 0 && p.edge == 0 && p.slice == 0;
+    return t_.corner_slice_depth[p.corner * kSlicePermutations + p.slice] <= limit &&
+           t_.edge_slice_depth[p.edge * kSlicePermutations + p.slice] <= limit &&
+           t_.corner_d_edges_depth[p.corner * kLayerPlaces + p.d_edges] <= limit &&
+           t_.edge_d_corners_depth[p.edge * kLayerPlaces + p.d_corners] <= limit;
   }
 
   Phase1 after(Phase1 p, int m) const {
@@ -64,7 +80,8 @@ class TwoPhase {
 
   Phase2 after(Phase2 p, int i) const {
     return {t_.corner_move[p.corner * kPhase2Turns + i], t_.edge_move[p.edge * kPhase2Turns + i],
-            t_.slice_permutation_move[p.slice * kPhase2Turns + i]};
+            t_.slice_permutation_move[p.slice * kPhase2Turns + i], t_.d_corners_move[p.d_corners * kPhase2Turns + i],
+            t_.d_edges_move[p.d_edges * kPhase2Turns + i]};
   }
 
   int last_face(int depth) const { return depth == 0 ? -1 : face_of(moves_[depth - 1]); }
@@ -81,7 +98,7 @@ class TwoPhase {
     for (int m = 0; m < kFaceTurns && !stop_; ++m) {
       if (!may_follow(m, last_face(depth)) || (togo == 1 && keeps_in_h(m))) continue;
       Phase1 next = after(at, m);
-      if (bound(next) >= togo) continue;
+      if (!within(next, togo - 1)) continue;
       moves_[depth] = static_cast<int8_t>(m);
       valid_states_ = std::min(valid_states_, depth);
       phase1(next, depth + 1, togo - 1);
@@ -96,7 +113,7 @@ class TwoPhase {
           compose(states_[valid_states_], face_turn_pieces()[moves_[valid_states_]]);
     }
     Cubies const& pieces = states_[d1];
-    Phase2 at{corner_permutation_of(pieces), 0, slice_permutation_of(pieces)};
+    Phase2 at{corner_permutation_of(pieces), 0, slice_permutation_of(pieces), d_corners_of(pieces), d_edges_of(pieces)};
     if (t_.corner_slice_depth[at.corner * kSlicePermutations + at.slice] > max_length_ - d1) return;
     at.edge = edge_permutation_of(pieces);
     int const found_before = found_;
@@ -111,7 +128,7 @@ class TwoPhase {
     for (int i = 0; i < kPhase2Turns && !stop_; ++i) {
       if (!may_follow(kPhase2Moves[i], last_face(depth))) continue;
       Phase2 next = after(at, i);
-      if (bound(next) >= togo) continue;
+      if (!within(next, togo - 1)) continue;
       moves_[depth] = static_cast<int8_t>(kPhase2Moves[i]);
       phase2(next, depth + 1, togo - 1);
     }

@@ -1,9 +1,11 @@
 // Internal to the solver: move tables and pruning tables, built once per
 // process from the model's face turns (see solver.h for sizes and times).
 //
-// A move table maps a coordinate and a move to the coordinate after the move.
-// A pruning table holds, for a pair of coordinates, the fewest moves that
-// bring that pair to 0: a lower bound on the moves left in its phase.
+// A move table maps a coordinate and a move to the coordinate after the
+// move, indexed [coordinate * turns + move]. A pruning table holds, for a
+// pair of coordinates, the fewest moves that bring both to 0: a lower bound
+// on the moves left in its phase. It is indexed [first * size of second +
+// second], named first_second_depth.
 
 #ifndef ZELMO_TOOLKIT_SOLVER_TABLES_H_
 #define ZELMO_TOOLKIT_SOLVER_TABLES_H_
@@ -22,18 +24,14 @@ inline constexpr int kPhase2Turns = 10;
 inline constexpr std::array<uint8_t, kPhase2Turns> kPhase2Moves{0, 1, 2, 4, 7, 9, 10, 11, 13, 16};
 
 struct Tables {
-  // Phase 1, indexed [coordinate * kFaceTurns + move].
+  // Phase 1: all 18 face turns.
   std::vector<uint16_t> twist_move, flip_move, slice_move;
-  // Phase 1 bounds, indexed [slice * kTwists + twist] and [slice * kFlips + flip].
   std::vector<uint8_t> slice_twist_depth, slice_flip_depth;
-  // And [twist * kFlips + flip].
-  std::vector<uint8_t> twist_flip_depth;
 
-  // Phase 2, indexed [coordinate * kPhase2Turns + phase-2 move].
-  std::vector<uint16_t> corner_move, edge_move;
-  std::vector<uint8_t> slice_permutation_move;
-  // Phase 2 bounds, indexed [permutation * kSlicePermutations + slice permutation].
-  std::vector<uint8_t> corner_slice_depth, edge_slice_depth;
+  // Phase 2: the turns of kPhase2Moves.
+  std::vector<uint16_t> corner_move, edge_move, slice_permutation_move, d_corners_move, d_edges_move;
+  std::vector<uint8_t> corner_slice_depth, edge_slice_depth;  // with the slice permutation
+  std::vector<uint8_t> corner_d_edges_depth, edge_d_corners_depth;
 
   // Bytes held by all the tables.
   std::size_t bytes() const;
