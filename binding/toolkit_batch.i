@@ -84,7 +84,8 @@ class Rows {
                    view_.len / 4);
       return false;
     }
-    if (reinterpret_cast<uintptr_t>(view_.buf) % alignof(uint32_t) != 0) {
+    // An empty buffer's address may be anything; it is never read.
+    if (view_.len != 0 && reinterpret_cast<uintptr_t>(view_.buf) % alignof(uint32_t) != 0) {
       PyErr_SetString(PyExc_ValueError, "states must be aligned to 4 bytes");
       return false;
     }
