@@ -19,10 +19,6 @@ namespace {
 using detail::FaceAccess;
 using detail::Move;
 
-// Fewer rows than this are turned move by move: compiling the list costs as
-// much as turning this many rows by it.
-constexpr std::size_t kCompileRows = 256;
-
 // Below this many rows a thread costs more to start than it saves.
 constexpr std::size_t kRowsPerThread = 4096;
 
@@ -217,7 +213,8 @@ void apply_batch(std::span<uint32_t> words, std::span<std::string const> moves,
     throw std::invalid_argument("threads must be at least 1, not " + std::to_string(threads));
   }
   std::vector<Move> const resolved_moves = resolved(moves);
-  if (rows < kCompileRows) {
+  // Compiling costs as much as turning kProbes rows move by move.
+  if (rows <= kProbes) {
     turn_each(resolved_moves, words.data(), rows);
   } else {
     run_split(compiled(resolved_moves), words.data(), rows, threads);

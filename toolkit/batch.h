@@ -15,10 +15,10 @@
 // Every row is turned exactly as Cube's own moves turn that state, whatever
 // its words hold (stray codes and high bits included). The names are looked
 // up once per call. Since every move sends each bit of a state to a fixed
-// bit, so does the whole list: for more than a few hundred rows it is
-// compiled once, by turning the 192 one-bit states with the model's moves,
-// into at most about nine masked rotations per result word, and rows then
-// go through it in blocks, so a row costs the same for 2 moves or 200.
+// bit, so does the whole list: for more than a few rows it is compiled
+// once, by turning eight probe states with the model's moves, into at most
+// about nine masked rotations per result word, and rows then go through it
+// in blocks, so a row costs the same for 2 moves or 200.
 //
 // Thread safety: the functions keep no state; calls on different rows may
 // run at once. Rows being turned must not be read or written meanwhile.

@@ -76,10 +76,10 @@ TEST(ApplyBatch, MatchesTheModelsMovesOnEveryRow) {
     int threads;
   } kRows[] = {
       {"R", 1, 1},
-      {zelmo_test::kTwentyMoves, 9, 1},
+      {zelmo_test::kTwentyMoves, 8, 1},        // the most rows turned move by move
+      {zelmo_test::kTwentyMoves, 9, 1},        // the fewest compiled
       {zelmo_test::kTwentyMoves, 9, 4},        // too few rows: the caller alone
-      {zelmo_test::kTwentyMoves, 255, 1},      // the most rows turned move by move
-      {zelmo_test::kTwentyMoves, 256, 1},      // the fewest compiled
+      {zelmo_test::kTwentyMoves, 300, 1},      // blocks of 32 and a partial one
       {zelmo_test::kTwentyMoves, 40001, 3},    // rows not divisible by threads
       {"R U R' U'", 100003, 8},
       {"X", 300, 1},
