@@ -1,1 +1,134 @@
-/* Move notation: parse, to_text, invert, simplify, apply. */
+/* Move notation: parse, to_text, invert, simplify, apply.
+ *
+ * Every function but parse takes its moves as algorithm text (str) or as a
+ * sequence of the 54 move names (a list or tuple of str, a StringVector).
+ * Results are lists of names. A text that does not parse, or a name that is
+ * no move, is ValueError with the C++ message.
+ */
+
+%{
+#include <variant>
+
+#include "notation.h"
+
+namespace zelmo::toolkit_binding {
+
+// Moves as a caller gave them: text, or names (a StringVector's own vector,
+// or the names of a Python sequence, copied).
+using Moves = std::variant<std::string_view, std::vector<std::string> const *>;
+
+inline bool text_of(PyObject *str, std::string_view &text) {
+  Py_ssize_t size = 0;
+  char const *data = PyUnicode_AsUTF8AndSize(str, &size);
+  if (!data) return false;
+  text = std::string_view(data, static_cast<std::size_t>(size));
+  return true;
+}
+
+// Fills moves from a Python argument, names going to `copied` when they
+// have to be copied; false with TypeError when it is neither text nor a
+// sequence of str.
+inline bool moves_from(PyObject *input, swig_type_info *vector_type, Moves &moves,
+                       std::vector<std::string> &copied) {
+  std::string_view text;
+  if (PyUnicode_Check(input)) {
+    if (!text_of(input, text)) return false;
+    moves = text;
+    return true;
+  }
+  void *vector = nullptr;
+  if (SWIG_IsOK(SWIG_ConvertPtr(input, &vector, vector_type, 0)) && vector) {
+    moves = static_cast<std::vector<std::string> const *>(vector);
+    return true;
+  }
+  PyErr_Clear();
+  if (PyBytes_Check(input) || PyByteArray_Check(input) || !PySequence_Check(input)) {
+    PyErr_Format(PyExc_TypeError, "moves must be algorithm text (str) or a sequence of move names, not %.200s",
+                 Py_TYPE(input)->tp_name);
+    return false;
+  }
+  PyObject *items = PySequence_Fast(input, "moves must be a sequence");
+  if (!items) return false;
+  Py_ssize_t const count = PySequence_Fast_GET_SIZE(items);
+  bool ok = true;
+  copied.reserve(static_cast<std::size_t>(count));
+  for (Py_ssize_t i = 0; ok && i < count; ++i) {
+    PyObject *item = PySequence_Fast_GET_ITEM(items, i);
+    if (!PyUnicode_Check(item)) {
+      PyErr_Format(PyExc_TypeError, "move names must be str, not %.200s (at index %zd)",
+                   Py_TYPE(item)->tp_name, i);
+      ok = false;
+    } else if ((ok = text_of(item, text))) {
+      copied.emplace_back(text);
+    }
+  }
+  Py_DECREF(items);
+  moves = &copied;
+  return ok;
+}
+
+inline std::string_view deref(std::string_view text) { return text; }
+inline std::vector<std::string> const &deref(std::vector<std::string> const *names) { return *names; }
+
+// f applied to the text or to the names.
+template <class F>
+auto on_moves(Moves const &moves, F f) {
+  return std::visit([&](auto const &given) { return f(deref(given)); }, moves);
+}
+
+inline std::string to_text(Moves const &moves) {
+  return on_moves(moves, [](auto const &given) { return zelmo::to_text(given); });
+}
+inline std::vector<std::string> invert(Moves const &moves) {
+  return on_moves(moves, [](auto const &given) { return zelmo::invert(given); });
+}
+inline std::vector<std::string> simplify(Moves const &moves) {
+  return on_moves(moves, [](auto const &given) { return zelmo::simplify(given); });
+}
+inline Cube apply(Cube const &cube, Moves const &moves) {
+  return on_moves(moves, [&](auto const &given) { return zelmo::apply(cube, given); });
+}
+
+}  // namespace zelmo::toolkit_binding
+%}
+
+%typemap(in, noblock=1) zelmo::toolkit_binding::Moves const & (
+    zelmo::toolkit_binding::Moves moves, std::vector<std::string> copied) {
+  if (!zelmo::toolkit_binding::moves_from($input, $descriptor(std::vector<std::string> *), moves,
+                                          copied)) {
+    SWIG_fail;
+  }
+  $1 = &moves;
+}
+
+/* Names out: a list of str. */
+%typemap(out, noblock=1) std::vector<std::string> {
+  {
+    std::vector<std::string> const &names = *(&$1);
+    $result = PyList_New(static_cast<Py_ssize_t>(names.size()));
+    if (!$result) SWIG_fail;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      PyObject *name = PyUnicode_FromStringAndSize(names[i].data(), static_cast<Py_ssize_t>(names[i].size()));
+      if (!name) SWIG_fail;
+      PyList_SET_ITEM($result, static_cast<Py_ssize_t>(i), name);
+    }
+  }
+}
+
+namespace zelmo {
+std::vector<std::string> parse(std::string_view text);
+}
+
+namespace zelmo::toolkit_binding {
+class Moves;  // taken from text or names, never as an object
+std::string to_text(Moves const &moves);
+std::vector<std::string> invert(Moves const &moves);
+std::vector<std::string> simplify(Moves const &moves);
+Cube apply(Cube const &cube, Moves const &moves);
+}
+
+%pythoncode %{
+from _zelmo_toolkit import parse, to_text, invert, simplify, apply
+
+_as_own(parse, to_text, invert, simplify, apply)
+%}

@@ -33,6 +33,42 @@ import zelmo
   }
 %}
 
+/* The toolkit's readers and notation throw std::invalid_argument for a bad
+ * value: to a Python caller, ValueError with the same message. */
+%{
+namespace zelmo::toolkit_binding {
+inline void raise_value_error(std::invalid_argument const &error) {
+  PyObject *message = PyUnicode_DecodeUTF8(error.what(), static_cast<Py_ssize_t>(std::strlen(error.what())),
+                                           "backslashreplace");
+  if (!message) return;
+  PyErr_SetObject(PyExc_ValueError, message);
+  Py_DECREF(message);
+}
+}  // namespace zelmo::toolkit_binding
+%}
+%exception {
+  try {
+    ZELMO_REQUIRE_INTACT_ARGUMENTS("$symname");
+    $action
+  } catch (std::invalid_argument const &error) {
+    zelmo::toolkit_binding::raise_value_error(error);
+    SWIG_fail;
+  } catch (...) {
+    zelmo::swig_guards::raise_current_exception();
+    SWIG_fail;
+  }
+}
+
+/* The areas hand out the extension's functions themselves, without a Python
+ * frame per call, under this module's name: pickle (and so multiprocessing)
+ * refers to them as zelmo_toolkit.<name>, and importing that on the other
+ * side registers the pickling of cubes too. */
+%pythoncode %{
+def _as_own(*functions):
+    for function in functions:
+        function.__module__ = __name__
+%}
+
 %include "toolkit_states.i"
 %include "toolkit_notation.i"
 %include "toolkit_solver.i"

@@ -6,22 +6,53 @@ and zelmo.Cube instances. Argument types are checked: TypeError. Values are
 checked: ValueError naming the first fault and where it is.
 """
 
-from collections.abc import Iterable
+from collections.abc import Iterable, Sequence
 from typing import Any
 
 from zelmo import Cube
+from zelmo_strings import StringVector
 
 # ----- States ----------------------------------------------------------------
+# The readers accept only states a real cube can be in; a fault is ValueError
+# naming the first one and where it is. Text must be str.
 
 # 54 letters U R F D L B, faces in that order, each sticker as the face on
 # which the centre of its colour sits now.
 def to_facelets(cube: Cube) -> str: ...
+# The cube held the standard way (U white, F green, R red) with those colours.
+def from_facelets(facelets: str) -> Cube: ...
 # The same 54 places, each sticker as its colour letter W Y G B R O.
 def to_colors(cube: Cube) -> str: ...
+# The cube with exactly these colours, held as its centres say.
+def from_colors(colors: str) -> Cube: ...
+# The cube str(cube) drew, in emoji or in letters.
+def from_net(net: str) -> Cube: ...
 # The six face words as stored: U F L R B D.
 def faces(cube: Cube) -> tuple[int, int, int, int, int, int]: ...
 # The six face words in state_array order: by centre colour W G R B O Y.
 def state(cube: Cube) -> tuple[int, int, int, int, int, int]: ...
+# The cube whose stored words these are (a tuple or list of six ints).
+def from_faces(words: tuple[int, int, int, int, int, int] | list[int]) -> Cube: ...
+# Equal for equal cubes (==), different for different ones: up to 192 bits.
+def key(cube: Cube) -> int: ...
+
+# ----- Notation ----------------------------------------------------------------
+# Moves are algorithm text ("(R U R' U')3 [F: R]") or a sequence of the 54
+# move names; a text that does not parse, or a name that is no move, is
+# ValueError.
+
+_Moves = str | Sequence[str] | StringVector
+
+# The move names of algorithm text, groups and brackets expanded.
+def parse(text: str) -> list[str]: ...
+# The names joined by single spaces.
+def to_text(moves: _Moves) -> str: ...
+# The inverse sequence.
+def invert(moves: _Moves) -> list[str]: ...
+# Same-axis runs merged, amounts added modulo 4, repeated until stable.
+def simplify(moves: _Moves) -> list[str]: ...
+# cube.apply_moves of the parsed moves: a new cube.
+def apply(cube: Cube, moves: _Moves) -> Cube: ...
 
 # ----- Scrambles -------------------------------------------------------------
 # A seed is an int from 0 to 2**64 - 1, the same cube for it on every

@@ -175,6 +175,9 @@ class Parser {
     }
     ++pos_;
     sequence(second, depth);
+    if (pos_ < text_.size() && (text_[pos_] == ',' || text_[pos_] == ':')) {
+      fail_unexpected("(the '[' at column " + std::to_string(column(open)) + " has its separator already)");
+    }
     expect_closer(']', open);
     if (2 * (first.size() + second.size()) > kMaxParsedMoves) fail(open, too_long());
     Turns body = first;

@@ -240,7 +240,7 @@ class NetReader {
       literal("\n");
     }
     for (uint8_t row = 0; row < 3; ++row) lone_row(kD, row);
-    if (at_ < net_.size()) fail("expected the end of the net, found " + describe_char(net_.substr(at_)));
+    if (at_ < net_.size()) fail("expected the end of the net, found " + found());
     return colours_;
   }
 
@@ -279,16 +279,23 @@ class NetReader {
         return colour;
       }
     }
-    fail(describe_char(rest) + (emoji_ ? " is no sticker of an emoji net" : " is no sticker of a letter net (W Y G B R O)"));
+    fail(found() + (emoji_ ? " is no sticker of an emoji net" : " is no sticker of a letter net (W Y G B R O)"));
   }
 
   void literal(std::string_view expected) {
     for (char c : expected) {
       std::string const wanted = c == '\n' ? "a newline" : "a space";
       if (at_ == net_.size()) fail("expected " + wanted + ", found the end of the text");
-      if (net_[at_] != c) fail("expected " + wanted + ", found " + describe_char(net_.substr(at_)));
+      if (net_[at_] != c) fail("expected " + wanted + ", found " + found());
       advance(1);
     }
+  }
+
+  // What is at the reading position (not the end).
+  std::string found() const {
+    if (net_[at_] == '\n') return "a newline";
+    if (net_[at_] == ' ') return "a space";
+    return describe_char(net_.substr(at_));
   }
 
   void advance(std::size_t bytes) {

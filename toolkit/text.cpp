@@ -40,7 +40,10 @@ std::string describe_char(std::string_view text) {
     std::snprintf(code, sizeof code, "byte 0x%02X", lead);
     return code;
   }
-  return "'" + std::string(text.substr(0, length)) + "'";
+  std::string quoted(1, '\'');
+  quoted.append(text.substr(0, length));
+  quoted += '\'';
+  return quoted;
 }
 
 }  // namespace zelmo::detail
