@@ -105,10 +105,8 @@ def _parser():
 
 def _show(arguments, parser):
     cube = _cube_of_moves(" ".join(arguments.moves))
-    net = str(cube)
-    if arguments.letters:
-        net = net.translate(_LETTER_OF_GLYPH)
-    print(net)
+    net = str(cube).lstrip("\n")  # the nine lines, without the blank one above
+    sys.stdout.write(net.translate(_LETTER_OF_GLYPH) if arguments.letters else net)
     return 0
 
 

@@ -30,11 +30,11 @@ def test_show_prints_the_net_after_the_moves():
     cube = apply(zelmo.Cube(), "R U R' U'")
     for arguments in (["R U R' U'"], ["R", "U", "R'", "U'"]):
         run = zelmo_cli("show", *arguments)
-        assert (run.returncode, run.stdout, run.stderr) == (0, str(cube) + "\n", "")
+        assert (run.returncode, "\n" + run.stdout, run.stderr) == (0, str(cube), "")
     letters = zelmo_cli("show", "--letters", "R U R' U'")
     assert letters.returncode == 0 and "W " in letters.stdout
-    assert to_facelets(from_net(letters.stdout[:-1])) == to_facelets(cube)
-    assert zelmo_cli("show").stdout == str(zelmo.Cube()) + "\n"
+    assert to_facelets(from_net("\n" + letters.stdout)) == to_facelets(cube)
+    assert "\n" + zelmo_cli("show").stdout == str(zelmo.Cube())
 
 
 def test_solve_prints_a_solution():
