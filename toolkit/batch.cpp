@@ -40,13 +40,29 @@ std::size_t row_count(std::size_t words) {
   return words / kRowWords;
 }
 
+// A name in quotes, any byte outside printable ASCII as \xNN, so that the
+// message shows exactly what was given and a NUL cannot cut it short.
+std::string quoted(std::string_view name) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text = "'";
+  for (char const c : name) {
+    auto const byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7f) {
+      text += c;
+    } else {
+      text += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+    }
+  }
+  return text + "'";
+}
+
 std::vector<Move> resolved(std::span<std::string const> names) {
   std::vector<Move> moves;
   moves.reserve(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
     Move const move = detail::move_named(names[i]);
     if (move == nullptr) {
-      throw std::invalid_argument("invalid move name '" + names[i] + "' at index " +
+      throw std::invalid_argument("invalid move name " + quoted(names[i]) + " at index " +
                                   std::to_string(i));
     }
     moves.push_back(move);

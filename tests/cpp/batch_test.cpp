@@ -135,10 +135,14 @@ TEST(ApplyBatch, BadInputThrowsAndWritesNothing) {
     }
     EXPECT_EQ(words, before) << row.message;
   }
-  // A name with a NUL byte in it is no move either.
+  // Bytes outside printable ASCII are shown escaped, a NUL among them.
   std::vector<uint32_t> words = rows_of(sample_rows(1));
-  EXPECT_THROW(apply_batch(words, std::vector<std::string>{std::string("R\0", 2)}, 1),
-               std::invalid_argument);
+  try {
+    apply_batch(words, std::vector<std::string>{"U", std::string("R\0\xc5", 3)}, 1);
+    ADD_FAILURE() << "no exception for a NUL in a name";
+  } catch (std::invalid_argument const& e) {
+    EXPECT_STREQ(e.what(), "invalid move name 'R\\x00\\xc5' at index 1");
+  }
 }
 
 TEST(SolvedMask, MarksExactlyTheSolvedRows) {
