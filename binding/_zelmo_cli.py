@@ -161,11 +161,13 @@ def _decoded(line):
 
 
 def _scramble(arguments, parser):
-    if arguments.seed is None:
-        seeds = [None] * arguments.count
-    else:
-        seeds = [(arguments.seed + i) % _SEEDS for i in range(arguments.count)]
-    return _answer_lines(seeds, lambda seed: " ".join(zelmo_toolkit.scramble(seed)))
+    first = arguments.seed
+
+    def one(i):
+        seed = None if first is None else (first + i) % _SEEDS
+        return " ".join(zelmo_toolkit.scramble(seed))
+
+    return _answer_lines(range(arguments.count), one)
 
 
 def _workers():
@@ -181,7 +183,7 @@ def _answer_lines(items, answer):
     1 when there was any, else 0."""
     failed = False
     progress = _Progress(len(items))
-    # A bounded window keeps memory flat however long the input is.
+    # A bounded window of futures keeps memory flat however many items.
     window = collections.deque()
     workers = _workers()
     with concurrent.futures.ThreadPoolExecutor(workers) as pool:
