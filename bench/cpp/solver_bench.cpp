@@ -1,0 +1,133 @@
+// zelmo_solver_bench: the solver's figures against its goals. Over the same
+// random cubes (random_cube(seed + i), i < --cubes), after prepare(), on one
+// thread: the time distribution and the lengths for max_length 21 and 20,
+// the best found within 10 ms, the table build, and 1 against 4 threads.
+//
+//   build/bench/cpp/zelmo_solver_bench [--cubes N] [--seed S]
+//
+// A measurement, not a test: it prints every figure beside its goal and
+// exits 0 either way. The thread ratio needs four idle cores.
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "scramble.h"
+#include "solver.h"
+#include "solver/tables.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double milliseconds_since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void report(char const* figure, double value, char const* unit, char const* goal_text, bool met) {
+  std::printf("  %-28s %10.3f %-5s goal %-10s %s\n", figure, value, unit, goal_text, met ? "met" : "MISSED");
+}
+
+struct Run {
+  std::vector<double> ms;
+  std::vector<std::size_t> lengths;
+  int unsolved = 0;
+
+  double percentile(double p) const {
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * sorted.size()))];
+  }
+  double mean_length() const {
+    double sum = 0;
+    for (std::size_t n : lengths) sum += static_cast<double>(n);
+    return lengths.empty() ? 0 : sum / static_cast<double>(lengths.size());
+  }
+};
+
+Run run(std::vector<Cube> const& cubes, zelmo::SolveOptions const& options) {
+  Run result;
+  for (Cube const& cube : cubes) {
+    Clock::time_point start = Clock::now();
+    try {
+      std::vector<std::string> moves = zelmo::solve(cube, options);
+      result.ms.push_back(milliseconds_since(start));
+      if (!Cube(cube).apply_moves(moves).isSolved()) std::printf("  WRONG ANSWER\n");
+      result.lengths.push_back(moves.size());
+    } catch (zelmo::NoSolution const&) {
+      result.ms.push_back(milliseconds_since(start));
+      ++result.unsolved;
+    }
+  }
+  return result;
+}
+
+void print_distribution(char const* title, Run const& r) {
+  std::size_t longest = r.lengths.empty() ? 0 : *std::max_element(r.lengths.begin(), r.lengths.end());
+  std::printf("%s: %zu solved, %d not; ms median %.3f p90 %.3f p99 %.3f max %.3f; length mean %.2f max %zu\n",
+              title, r.lengths.size(), r.unsolved, r.percentile(0.5), r.percentile(0.9), r.percentile(0.99),
+              r.percentile(1.0), r.mean_length(), longest);
+}
+
+// Cubes a second with `threads` threads taking cubes from a shared counter.
+double cubes_per_second(std::vector<Cube> const& cubes, int threads) {
+  std::atomic<std::size_t> next{0};
+  Clock::time_point start = Clock::now();
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t) {
+    pool.emplace_back([&] {
+      for (std::size_t i; (i = next++) < cubes.size();) zelmo::solve(cubes[i]);
+    });
+  }
+  for (std::thread& t : pool) t.join();
+  return static_cast<double>(cubes.size()) / (milliseconds_since(start) / 1000);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int count = 1000;
+  uint64_t seed = 2026;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--cubes") == 0) count = std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--seed") == 0) seed = std::strtoull(argv[i + 1], nullptr, 10);
+  }
+  std::vector<Cube> cubes;
+  for (int i = 0; i < count; ++i) cubes.push_back(zelmo::random_cube(seed + static_cast<uint64_t>(i)));
+
+  Clock::time_point start = Clock::now();
+  zelmo::prepare();
+  double const build_ms = milliseconds_since(start);
+  double const mib = static_cast<double>(zelmo::solver::tables().bytes()) / (1 << 20);
+  std::printf("solver, %d random cubes from seed %llu, one thread\n", count, static_cast<unsigned long long>(seed));
+
+  Run const r21 = run(cubes, {.max_length = 21, .timeout = std::nullopt});
+  Run const r20 = run(cubes, {.max_length = 20, .timeout = std::nullopt});
+  Run const best = run(cubes, {.max_length = 21, .timeout = std::chrono::milliseconds(10)});
+  print_distribution("max_length 21", r21);
+  print_distribution("max_length 20", r20);
+  print_distribution("best in 10 ms", best);
+
+  double const one = cubes_per_second(cubes, 1), four = cubes_per_second(cubes, 4);
+  std::printf("threads, max_length 21: %.0f cubes/s on 1, %.0f on 4\n", one, four);
+
+  std::printf("goals\n");
+  report("21: all solved (unsolved)", r21.unsolved, "", "0", r21.unsolved == 0);
+  report("21: median", r21.percentile(0.5), "ms", "<= 0.3", r21.percentile(0.5) <= 0.3);
+  report("21: p99", r21.percentile(0.99), "ms", "<= 5", r21.percentile(0.99) <= 5);
+  report("20: all solved (unsolved)", r20.unsolved, "", "0", r20.unsolved == 0);
+  report("20: median", r20.percentile(0.5), "ms", "<= 2", r20.percentile(0.5) <= 2);
+  report("20: p99", r20.percentile(0.99), "ms", "<= 50", r20.percentile(0.99) <= 50);
+  report("10 ms: mean length", best.mean_length(), "moves", "<= 19.3", best.unsolved == 0 && best.mean_length() <= 19.3);
+  report("prepare()", build_ms, "ms", "<= 300", build_ms <= 300);
+  report("tables", mib, "MiB", "<= 64", mib <= 64);
+  report("4 threads / 1", four / one, "x", ">= 3.5", four / one >= 3.5);
+  return 0;
+}

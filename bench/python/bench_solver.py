@@ -1,0 +1,87 @@
+"""The solver from Python: the time distribution and lengths of solve over
+random cubes, as the C++ bench measures them, and 1 against 4 threads.
+
+    PYTHONPATH=build/binding .venv/bin/python bench/python/bench_solver.py [--cubes N] [--seed S]
+
+The cubes are random_cube(seed + i) for i < N, the same as
+zelmo_solver_bench's. Each time is one solve call as a caller sees it
+(argument checks and the list of names included). A measurement, not a
+test: it prints the figures beside the goals and always exits 0; the thread
+ratio needs four idle cores (the load average is printed beside it).
+"""
+
+import argparse
+import concurrent.futures
+import os
+import statistics
+import time
+
+import zelmo_toolkit
+
+
+def distribution(title, cubes, **options):
+    times, lengths, unsolved = [], [], 0
+    for cube in cubes:
+        start = time.perf_counter()
+        try:
+            lengths.append(len(zelmo_toolkit.solve(cube, **options)))
+        except ValueError:
+            unsolved += 1
+        times.append(1000 * (time.perf_counter() - start))
+    times.sort()
+
+    def at(p):
+        return times[min(len(times) - 1, int(p * len(times)))]
+
+    print(
+        f"{title}: {len(lengths)} solved, {unsolved} not; ms median {at(0.5):.3f} p90 {at(0.9):.3f}"
+        f" p99 {at(0.99):.3f} max {times[-1]:.3f}; length mean {statistics.fmean(lengths or [0]):.2f}"
+        f" max {max(lengths or [0])}"
+    )
+    return at(0.5), at(0.99), statistics.fmean(lengths or [0]), unsolved
+
+
+def cubes_per_second(cubes, threads):
+    start = time.perf_counter()
+    with concurrent.futures.ThreadPoolExecutor(threads) as pool:
+        list(pool.map(zelmo_toolkit.solve, cubes))
+    return len(cubes) / (time.perf_counter() - start)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--cubes", type=int, default=1000)
+    parser.add_argument("--seed", type=int, default=2026)
+    args = parser.parse_args()
+    cubes = [zelmo_toolkit.random_cube(args.seed + i) for i in range(args.cubes)]
+
+    start = time.perf_counter()
+    zelmo_toolkit.prepare()
+    print(f"prepare(): {1000 * (time.perf_counter() - start):.1f} ms (goal <= 300)")
+    median21, p99_21, _, unsolved21 = distribution("max_length 21", cubes)
+    median20, p99_20, _, unsolved20 = distribution("max_length 20", cubes, max_length=20)
+    _, _, mean_best, unsolved_best = distribution("best in 10 ms", cubes, timeout=0.01)
+    one, four = cubes_per_second(cubes, 1), cubes_per_second(cubes, 4)
+    print(f"threads, max_length 21: {one:.0f} cubes/s on 1, {four:.0f} on 4: {four / one:.2f}x"
+          f" (load average {os.getloadavg()[0]:.1f})")
+    print("goals: 21 median <= 0.3 ms, p99 <= 5 ms; 20 median <= 2 ms, p99 <= 50 ms;"
+          " 10 ms mean length <= 19.3; 4 threads >= 3.5x")
+    missed = [
+        name
+        for name, met in [
+            ("21 all solved", unsolved21 == 0),
+            ("21 median", median21 <= 0.3),
+            ("21 p99", p99_21 <= 5),
+            ("20 all solved", unsolved20 == 0),
+            ("20 median", median20 <= 2),
+            ("20 p99", p99_20 <= 50),
+            ("10 ms mean length", unsolved_best == 0 and mean_best <= 19.3),
+            ("4 threads", four / one >= 3.5),
+        ]
+        if not met
+    ]
+    print("missed: " + (", ".join(missed) if missed else "none"))
+
+
+if __name__ == "__main__":
+    main()
