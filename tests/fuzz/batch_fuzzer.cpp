@@ -5,7 +5,8 @@
 //   byte 0          threads: 1 + (byte mod 4)
 //   byte 1          copies of the rows: 1 + (low six bits), times 128 when
 //                   both high bits are set, so that some inputs are turned
-//                   compiled and some split over threads
+//                   compiled and some split over threads (at most 12288
+//                   rows in all)
 //   byte 2          how many names follow (mod 32)
 //   then per name   one byte: high bit clear, one of the 54 names (mod 54);
 //                   set, a one-character name of the low seven bits (a few
@@ -22,6 +23,7 @@
 //     word, and solved_mask agrees with isSolved row by row.
 // Anything else traps, which libFuzzer reports as a crash.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -101,8 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, std::size_t size) {
 
   std::vector<Cube> expected;
   bool const valid = model_rows(distinct, names, expected) && distinct.size() % kRowWords == 0;
+  // Enough rows for three threads, and no more: executions per second count.
+  std::size_t const rows = std::max<std::size_t>(1, distinct.size() / kRowWords);
+  std::size_t const repeats = valid ? std::min(copies, std::max<std::size_t>(1, 12288 / rows)) : 1;
   std::vector<uint32_t> words;
-  for (std::size_t i = 0; i < (valid ? copies : 1); ++i) {
+  for (std::size_t i = 0; i < repeats; ++i) {
     words.insert(words.end(), distinct.begin(), distinct.end());
   }
   std::vector<uint32_t> const before = words;
