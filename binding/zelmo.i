@@ -26,50 +26,6 @@ using std::array;
 
 namespace zelmo::swig_guards {
 
-// The proxy instance around a new pointer object. The runtime calls the
-// class's __new__ through the generic call machinery and then sets "this" as
-// an attribute, which costs more than the move itself. For a class that
-// neither overrides __new__ nor intercepts "this" (the generated Cube) the
-// same instance is made directly; any other class takes the runtime's way.
-inline PyObject *new_proxy(SwigPyClientData *data, PyObject *pointer) {
-  PyTypeObject *klass = PyType_Check(data->klass) ? (PyTypeObject *)data->klass : nullptr;
-  if (!klass || klass->tp_new != PyBaseObject_Type.tp_new ||
-      klass->tp_setattro != PyObject_GenericSetAttr || _PyType_Lookup(klass, SWIG_This())) {
-    return SWIG_Python_NewShadowInstance(data, pointer);
-  }
-  static PyObject *no_args = PyTuple_New(0);
-  if (!no_args) return PyErr_NoMemory();
-  PyObject *instance = klass->tp_new(klass, no_args, nullptr);
-  if (!instance) return nullptr;
-  PyObject **dict = _PyObject_GetDictPtr(instance);
-  if (dict && !*dict) *dict = PyDict_New();
-  int failed = (dict && *dict) ? PyDict_SetItem(*dict, SWIG_This(), pointer)
-                               : PyObject_SetAttr(instance, SWIG_This(), pointer);
-  if (failed) {
-    Py_DECREF(instance);
-    return nullptr;
-  }
-  return instance;
-}
-
-// Every cube handed to Python is a heap copy owned by its pointer object.
-// The runtime's own conversion would leak the copy if the pointer object
-// could not be made.
-inline PyObject *hand_over_cube(Cube const &cube, swig_type_info *type) {
-  Cube *copy = new (std::nothrow) Cube(cube);
-  if (!copy) return PyErr_NoMemory();
-  PyObject *obj = SwigPyObject_New(copy, type, SWIG_POINTER_OWN);
-  if (!obj) {
-    delete copy;
-    return nullptr;
-  }
-  SwigPyClientData *data = static_cast<SwigPyClientData *>(type->clientdata);
-  if (!data) return obj;  // before Cube_swigregister: the bare pointer object
-  PyObject *instance = new_proxy(data, obj);
-  Py_DECREF(obj);  // if the instance failed, this frees the copy
-  return instance;
-}
-
 // apply_moves throws std::out_of_range for a name outside its table, with a
 // message that does not say which one. The culprit is the first name that is
 // not a move on its own; apply_moves stops at exactly that one.
@@ -98,7 +54,7 @@ inline void raise_invalid_move(std::vector<std::string> const &moves) {
 %}
 
 %typemap(out, noblock=1) Cube {
-  $result = zelmo::swig_guards::hand_over_cube($1, $&descriptor);
+  $result = zelmo::swig_guards::hand_over($1, $&descriptor);
   if (!$result) SWIG_fail;
 }
 
@@ -126,6 +82,7 @@ inline void raise_invalid_move(std::vector<std::string> const &moves) {
 /* A bad move name is a bad value, not a bad index: ValueError, naming it. */
 %exception Cube::apply_moves {
   try {
+    ZELMO_REQUIRE_INTACT_ARGUMENTS("$symname");
     $action
   } catch (std::out_of_range const &) {
     zelmo::swig_guards::raise_invalid_move(*arg2);

@@ -188,12 +188,14 @@ def exercise_iterators():
     # SWIG 4.4 copies a bidirectional iterator as a forward-only one, so a
     # copy stepped back stops at once; nothing is read on the way.
     raises(StopIteration, "SwigPyIterator___sub__", ahead, 1)
+    # += and -= step the iterator in place and return their argument, which
+    # keeps owning it.
     fresh = names.iterator()
     stepped = call("SwigPyIterator___iadd__", fresh, 2)
-    assert stepped.thisown and not fresh.thisown
+    assert stepped is fresh and fresh.thisown
     assert call("SwigPyIterator_value", stepped) == "c"
-    stepped = call("SwigPyIterator___isub__", stepped, 1)
-    assert call("SwigPyIterator_value", stepped) == "b"
+    assert call("SwigPyIterator___isub__", stepped, 1) is fresh
+    assert call("SwigPyIterator_value", fresh) == "b"
 
     # Failed steps keep the receiver's ownership, and + and - free their copy.
     for name in ("SwigPyIterator___iadd__", "SwigPyIterator___isub__",

@@ -1,8 +1,10 @@
 """Tables and helpers shared by the Python tests."""
 
 import os
+import shutil
 import subprocess
 import sys
+import sysconfig
 import textwrap
 
 import _zelmo
@@ -81,20 +83,83 @@ def face_words(net):
     return {f: sum(c << (3 * k) for k, c in enumerate(s)) for f, s in stickers.items()}
 
 
-def run_child(code, **env):
+def run_child(code, path=(), timeout=600, **env):
     """Runs code in a fresh interpreter that imports the same modules.
 
     Probes that could crash the interpreter run here, so that a crash fails
-    one test instead of ending the test run. env adds environment variables.
+    one test instead of ending the test run. path adds folders to import
+    from, env environment variables; a child that runs past timeout seconds
+    (a hang) raises subprocess.TimeoutExpired.
     """
     modules = os.path.dirname(os.path.abspath(_zelmo.__file__))
     tests = os.path.dirname(os.path.abspath(__file__))
-    path = os.pathsep.join([modules, tests] + [p for p in [os.environ.get("PYTHONPATH")] if p])
+    inherited = [p for p in [os.environ.get("PYTHONPATH")] if p]
     return subprocess.run(
         [sys.executable, "-c", textwrap.dedent(code)],
-        env=dict(os.environ, PYTHONPATH=path, PYTHONIOENCODING="utf-8", **env),
+        env=dict(os.environ, PYTHONPATH=os.pathsep.join([modules, tests, *path, *inherited]),
+                 PYTHONIOENCODING="utf-8", **env),
         capture_output=True,
         text=True,
         encoding="utf-8",
-        timeout=600,
+        timeout=timeout,
     )
+
+
+def assert_quiet_exit(code, **options):
+    """Runs code with run_child, then print('ok'): the child must exit
+    normally having printed nothing else, on stdout or stderr."""
+    result = run_child(textwrap.dedent(code) + "print('ok')\n", **options)
+    assert (result.returncode, result.stdout, result.stderr) == (0, "ok\n", ""), result
+
+
+def rss_growth(setup, *loops):
+    """Runs setup, then each loop, in a child interpreter: how many bytes its
+    resident memory grew over each loop. Under a sanitizer build ASan keeps
+    freed blocks in quarantine, which looks like growth; the quarantine is
+    turned off, so that RSS shows leaks alone."""
+    measured = "\n".join(
+        f"start = rss()\n{textwrap.dedent(loop)}\ngrowth.append(rss() - start)" for loop in loops)
+    code = textwrap.dedent(setup) + textwrap.dedent("""
+        import os
+        def rss():
+            with open("/proc/self/statm") as statm:
+                return int(statm.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
+        growth = []
+        """) + measured + "\nprint(*growth)\n"
+    asan = os.environ.get("ASAN_OPTIONS", "")
+    quiet = ":".join(filter(None, [asan, "quarantine_size_mb=0", "thread_local_quarantine_size_kb=0"]))
+    result = run_child(code, ASAN_OPTIONS=quiet)
+    assert result.returncode == 0, result.stderr
+    return [int(n) for n in result.stdout.split()]
+
+
+# Another SWIG module of the same runtime version, as any other project
+# might build one: its own class Cube (one byte) and its own vector of str.
+FOREIGN_INTERFACE = """
+%module zelmo_foreign
+%include <std_string.i>
+%include <std_vector.i>
+%template(StringVector) std::vector<std::string>;
+%inline %{
+struct Cube { char tag; };
+%}
+"""
+
+
+def build_foreign_module(folder):
+    """Builds zelmo_foreign and _zelmo_foreign into folder with the SWIG
+    beside the interpreter (or on PATH) and the C++ compiler on PATH."""
+    here = os.path.dirname(sys.executable)
+    swig = shutil.which("swig", path=os.pathsep.join([here, os.environ.get("PATH", "")]))
+    compiler = shutil.which(os.environ.get("CXX", "c++")) or shutil.which("g++")
+    if not swig or not compiler:
+        raise RuntimeError("building another SWIG module needs swig and a C++ compiler")
+    interface = os.path.join(folder, "zelmo_foreign.i")
+    wrapper = os.path.join(folder, "zelmo_foreign_wrap.cxx")
+    with open(interface, "w") as out:
+        out.write(FOREIGN_INTERFACE)
+    subprocess.run([swig, "-c++", "-python", "-outdir", folder, "-o", wrapper, interface], check=True)
+    library = os.path.join(folder, "_zelmo_foreign" + sysconfig.get_config_var("EXT_SUFFIX"))
+    subprocess.run([compiler, "-shared", "-fPIC", "-O0", "-w", "-I" + sysconfig.get_paths()["include"],
+                    wrapper, "-o", library], check=True)
+    return folder

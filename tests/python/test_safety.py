@@ -5,11 +5,10 @@ nothing but its final "ok" (the runtime's leak notice goes to stdout).
 """
 
 import os
-import textwrap
 
 import pytest
 
-from support import run_child
+from support import assert_quiet_exit, rss_growth
 
 PROBES = {
     "none_as_receiver": """
@@ -290,40 +289,27 @@ PROBES = {
 
 @pytest.mark.parametrize("code", PROBES.values(), ids=PROBES.keys())
 def test_probe_exits_normally_and_quietly(code):
-    result = run_child(textwrap.dedent(code) + "print('ok')\n")
-    assert (result.returncode, result.stdout, result.stderr) == (0, "ok\n", "")
+    assert_quiet_exit(code)
 
 
 @pytest.mark.skipif(not os.path.exists("/proc/self/statm"), reason="reads RSS from /proc")
 def test_memory_stays_flat():
-    # Under a sanitizer build ASan keeps freed blocks in quarantine, which
-    # looks like growth; without the quarantine RSS shows leaks alone.
-    asan = os.environ.get("ASAN_OPTIONS", "")
-    quiet = ":".join(filter(None, [asan, "quarantine_size_mb=0", "thread_local_quarantine_size_kb=0"]))
-    result = run_child(
+    moves, words = rss_growth(
         """
-        import os, zelmo
-        page = os.sysconf("SC_PAGE_SIZE")
-        def rss():
-            with open("/proc/self/statm") as statm:
-                return int(statm.read().split()[1]) * page
+        import zelmo
         cube = zelmo.Cube()
         for _ in range(1000):
             cube = cube.R().state_array() and cube.R()
-        start = rss()
+        """,
+        """
         for _ in range(250000):
             cube = cube.R().U().F_prime().M2()
-        moves = rss() - start
-        start = rss()
+        """,
+        """
         for _ in range(200000):
             cube.state_array()
-        words = rss() - start
-        print(moves, words)
         """,
-        ASAN_OPTIONS=quiet,
     )
-    assert result.returncode == 0, result.stderr
-    moves, words = map(int, result.stdout.split())
     # Leaking would cost at least 32 MB for the million cubes, 6 MB for the arrays.
     assert moves < 4 << 20
     assert words < 2 << 20
