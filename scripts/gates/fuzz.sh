@@ -21,7 +21,7 @@ say "configuring $dir (clang, libFuzzer, ASan + UBSan)"
 CC=clang CXX=clang++ configure "$dir" -DZELMO_BUILD_FUZZER=ON
 say "building"
 # Each target with the corpus it starts from (none: an empty one).
-targets=(move_names_fuzzer:tests/fuzz/corpus batch_fuzzer: solver_fuzzer:tests/fuzz/solver_corpus)
+targets=(move_names_fuzzer:tests/fuzz/corpus batch_fuzzer:tests/fuzz/batch_corpus solver_fuzzer:tests/fuzz/solver_corpus)
 build "$dir" "${targets[@]%%:*}"
 share=$(( seconds / ${#targets[@]} ))
 
