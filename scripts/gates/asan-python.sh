@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Python suite against _zelmo and _zelmo_strings built with
-# AddressSanitizer and UndefinedBehaviorSanitizer. Any report fails the gate.
+# The Python suite, then scripts/gates/exercise_toolkit.py, against the
+# Python modules built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Any report fails the gate.
 #
 #   scripts/gates/asan-python.sh [VENV_BIN...]
 #
@@ -46,13 +47,18 @@ suite_under_asan() {
   # shows as one.
   # GCC's UBSan runtime ignores log_path; a report stops the process
   # (-fno-sanitize-recover), which fails the test or the whole run.
-  LD_PRELOAD="${runtimes[*]}" PYTHONMALLOC=malloc \
-  ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:log_path=$reports/asan" \
-  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-  PYTHONPATH="$repo_root/$dir/binding" PYTHONDONTWRITEBYTECODE=1 \
-    "$python" -m pytest -q -p no:cacheprovider tests/python || status=$?
+  local sanitized=(env LD_PRELOAD="${runtimes[*]}" PYTHONMALLOC=malloc
+    ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:log_path=$reports/asan"
+    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    PYTHONPATH="$repo_root/$dir/binding" PYTHONDONTWRITEBYTECODE=1)
+  "${sanitized[@]}" "$python" -m pytest -q -p no:cacheprovider tests/python || status=$?
   fail_on_reports "$reports"
   [ "$status" -eq 0 ] || die "pytest on $version failed (exit status $status)"
+  # Every toolkit function with its bad arguments, as valgrind-python runs it.
+  say "running exercise_toolkit.py on $version"
+  "${sanitized[@]}" "$python" scripts/gates/exercise_toolkit.py || status=$?
+  fail_on_reports "$reports"
+  [ "$status" -eq 0 ] || die "exercise_toolkit.py on $version failed (exit status $status)"
 }
 
 for python in "${gate_pythons[@]}"; do suite_under_asan "$python"; done

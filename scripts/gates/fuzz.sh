@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# libFuzzer on every target (apply_moves, batch moves, the solver), with
-# ASan and UBSan, for a bounded time split evenly between them.
+# libFuzzer on every target (apply_moves, batch moves, the solver, notation
+# and the state readers), with ASan and UBSan, for a bounded time split
+# evenly between them.
 #
 #   scripts/gates/fuzz.sh [VENV_BIN]
 #   ZELMO_FUZZ_SECONDS=3600 scripts/gates/fuzz.sh     # an hour instead of 60 s
@@ -21,7 +22,8 @@ say "configuring $dir (clang, libFuzzer, ASan + UBSan)"
 CC=clang CXX=clang++ configure "$dir" -DZELMO_BUILD_FUZZER=ON
 say "building"
 # Each target with the corpus it starts from (none: an empty one).
-targets=(move_names_fuzzer:tests/fuzz/corpus batch_fuzzer:tests/fuzz/batch_corpus solver_fuzzer:tests/fuzz/solver_corpus)
+targets=(move_names_fuzzer:tests/fuzz/corpus batch_fuzzer:tests/fuzz/batch_corpus solver_fuzzer:tests/fuzz/solver_corpus
+         toolkit_fuzzer:tests/fuzz/toolkit_corpus)
 build "$dir" "${targets[@]%%:*}"
 share=$(( seconds / ${#targets[@]} ))
 
