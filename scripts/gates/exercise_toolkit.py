@@ -12,6 +12,7 @@ check is that the sections together called every function of the module.
     PYTHONPATH=build/binding python scripts/gates/exercise_toolkit.py
 """
 
+import array
 import copy
 import gc
 import pickle
@@ -147,7 +148,123 @@ def exercise_notation():
     raises(TypeError, "apply", scrambled())
 
 
-SECTIONS = [exercise_states, exercise_notation]
+# ----- Scrambles -------------------------------------------------------------
+
+
+def exercise_scrambles():
+    last = 2**64 - 1
+    assert call("to_facelets", call("_random_cube", last)) == call(
+        "to_facelets", zelmo_toolkit.random_cube(last))
+    assert call("apply", zelmo.Cube(), call("_scramble", 5)) == zelmo_toolkit.random_cube(5)
+
+    class Index:
+        def __index__(self):
+            raise RuntimeError("no index")
+
+    for name in ("_random_cube", "_scramble"):
+        for bad in ("1", None, 1.5, True, zelmo.Cube()):
+            raises(TypeError, name, bad)
+        for bad in (-1, 2**64, 2**200):
+            raises(ValueError, name, bad, starts="seed must be from 0 to 2**64 - 1")
+        raises(RuntimeError, name, Index(), text="no index")
+        raises(TypeError, name)
+        raises(TypeError, name, 1, 2)
+
+
+# ----- Batch moves -----------------------------------------------------------
+# Buffers without NumPy (array.array, memoryview, bytes), so that every C path
+# runs under valgrind and ASan and NumPy's own extension stays out of it.
+
+
+def word_rows(words, count):
+    return array.array("I", words * count)
+
+
+def refused_batch(error, words, states, moves=("R",), threads=1):
+    before = None if states is None or isinstance(states, list) else memoryview(states).tobytes()
+    try:
+        zelmo_toolkit.apply_batch(states, moves, threads=threads)
+    except error as raised:
+        assert words in str(raised), (words, str(raised))
+    else:
+        raise AssertionError(f"apply_batch did not raise {error.__name__} ({words})")
+    assert before is None or memoryview(states).tobytes() == before, words
+
+
+def exercise_batch():
+    solved = call("faces", zelmo.Cube())
+    turned = call("faces", zelmo.Cube().R().U())
+    # Move by move (few rows), compiled, compiled on threads; zero rows.
+    for count, threads in ((0, 1), (1, 1), (7, 3), (300, 1), (9000, 3)):
+        states = word_rows(solved, count)
+        assert call("_apply_batch", states, ["R", "U"], threads) is None
+        assert list(states) == list(turned) * count
+        zelmo_toolkit.apply_batch(states, "U' R'", threads=threads)
+        assert list(states) == list(solved) * count
+    zelmo_toolkit.apply_batch(word_rows(solved, 2), [])
+    zelmo_toolkit.apply_batch(word_rows(solved, 300), "R", threads=2**80)
+
+    for error, words, states in (
+        (ValueError, "read-only", bytes(24)),
+        (ValueError, "read-only", memoryview(word_rows(solved, 2)).toreadonly()),
+        (ValueError, "C-contiguous", memoryview(word_rows(solved, 2))[::2]),
+        (ValueError, "multiple of 6", array.array("I", [0] * 7)),
+        (ValueError, "multiple of 6", array.array("I", [0] * 5)),
+        (ValueError, "aligned", memoryview(bytearray(52))[2:50].cast("I")),
+        (TypeError, "32-bit unsigned", array.array("i", [0] * 6)),
+        (TypeError, "32-bit unsigned", array.array("d", [0] * 6)),
+        (TypeError, "32-bit unsigned", bytearray(24)),
+        (TypeError, "buffer of 32-bit", [0] * 6),
+        (TypeError, "buffer of 32-bit", None),
+    ):
+        refused_batch(error, words, states)
+    for error, words, moves in (
+        (ValueError, "invalid move name 'R3' at index 1", ["R", "R3"]),
+        (ValueError, "invalid move name 'R\\x00' at index 0", ["R\0"]),
+        (ValueError, "invalid move name", ["\ud800"]),
+        (ValueError, "column", "R Q"),
+        (TypeError, "must be str, not int", ["R", 5]),
+        (TypeError, "not bytes", b"R"),
+        (TypeError, "sequence of move names", None),
+    ):
+        refused_batch(error, words, word_rows(solved, 300), moves)
+    for error, words, threads in (
+        (ValueError, "at least 1", 0),
+        (ValueError, "at least 1", -(2**80)),
+        (TypeError, "must be an int", 1.0),
+        (TypeError, "must be an int", None),
+    ):
+        refused_batch(error, words, word_rows(solved, 2), threads=threads)
+    for names in (None, ("R",), "R"):
+        raises(TypeError, "_apply_batch", word_rows(solved, 1), names, 1,
+               starts="move names must be a list of str")
+
+    # The C halves of the functions that make NumPy arrays.
+    mask = call("_solved_mask", memoryview(array.array("I", solved + turned)).toreadonly())
+    assert isinstance(mask, bytearray) and list(mask) == [1, 0]
+    assert call("_solved_mask", word_rows(solved, 0)) == bytearray()
+    random_rows = word_rows(solved, 3)
+    assert call("_fill_random_states", random_rows, 7) is None
+    assert tuple(random_rows[:6]) == call("faces", call("_random_cube", 7))
+    raises(ValueError, "_fill_random_states", word_rows(solved, 1), -1)
+    raises(ValueError, "_fill_random_states", word_rows(solved, 1), 2**64)
+    raises(TypeError, "_fill_random_states", word_rows(solved, 1), None)
+    raises(ValueError, "_fill_random_states", bytes(24), 7, starts="states is read-only")
+    assert call("_rows", array.array("I", solved + turned)) == [solved, turned]
+    assert [call("faces", c) for c in zelmo_toolkit.to_cubes(array.array("I", turned))] == [turned]
+    try:
+        zelmo_toolkit.to_cubes(array.array("I", [0] * 6))
+    except ValueError:
+        pass
+    else:
+        raise AssertionError("to_cubes took a row of zeros")
+    for bad, error in ((array.array("I", [0] * 5), ValueError), (bytearray(24), TypeError),
+                       (None, TypeError)):
+        raises(error, "_solved_mask", bad)
+        raises(error, "_rows", bad)
+
+
+SECTIONS = [exercise_states, exercise_notation, exercise_batch, exercise_scrambles]
 
 
 def main():
