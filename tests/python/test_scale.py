@@ -3,36 +3,40 @@ cluster, carries them to other interpreters and the solutions back."""
 
 import concurrent.futures
 import multiprocessing
+import pathlib
+import re
 
 import pytest
 
-from zelmo_toolkit import apply, random_cube, solve
+from zelmo_toolkit import random_cube, solve
 
-SEEDS = range(24)
-
-
-def assert_solved(cubes, solutions):
-    assert len(solutions) == len(cubes)
-    for cube, solution in zip(cubes, solutions):
-        assert len(solution) <= 21 and apply(cube, solution).isSolved()
+README = pathlib.Path(__file__).resolve().parents[2] / "README.md"
 
 
-def test_a_process_pool_solves_scrambles():
-    cubes = [random_cube(seed) for seed in SEEDS]
+def readme_example(marker):
+    """The README's one Python example that mentions `marker`."""
+    blocks = re.findall(r"^```python\n(.*?)^```", README.read_text(encoding="utf-8"), re.M | re.S)
+    [example] = [block for block in blocks if marker in block]
+    return example
+
+
+def run_as_main(example):
+    namespace = {"__name__": "__main__"}
+    exec(compile(example, str(README), "exec"), namespace)
+    return namespace
+
+
+def test_a_process_pool_solves_cubes_as_this_process_does():
+    cubes = [random_cube(seed) for seed in range(24)]
     # spawn: fresh interpreters that import the module themselves, as on
     # every platform, rather than forks of this one with its threads.
     context = multiprocessing.get_context("spawn")
     with concurrent.futures.ProcessPoolExecutor(2, mp_context=context) as pool:
         solutions = list(pool.map(solve, cubes, chunksize=4))
-    assert_solved(cubes, solutions)
     assert solutions == [solve(cube) for cube in cubes]
 
 
-def test_a_dask_cluster_solves_scrambles():
-    distributed = pytest.importorskip("dask.distributed")
-    cubes = [random_cube(seed) for seed in SEEDS]
-    with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
-                                  dashboard_address=None) as cluster:
-        with distributed.Client(cluster) as client:
-            solutions = client.gather(client.map(solve, cubes))
-    assert_solved(cubes, solutions)
+def test_the_readme_dask_example_solves_1000_scrambles():
+    pytest.importorskip("dask.distributed")
+    # Its own assert checks every solution.
+    assert len(run_as_main(readme_example("LocalCluster"))["solutions"]) == 1000
