@@ -214,8 +214,8 @@ inline PyObject *item(Names &names, PyObject *key) {
   Py_ssize_t length = slice_length(names, read);
   auto part = std::make_unique<Names>();
   part->reserve(static_cast<std::size_t>(length));
-  for (Py_ssize_t i = 0, at = read.start; i < length; ++i, at += read.step) {
-    part->push_back(names[static_cast<std::size_t>(at)]);
+  for (Py_ssize_t i = 0; i < length; ++i) {  // a step past the last item may overflow
+    part->push_back(names[static_cast<std::size_t>(read.start + i * read.step)]);
   }
   PyObject *result = SWIG_NewPointerObj(part.get(), SWIGTYPE_p_std__vectorT_std__string_std__allocatorT_std__string_t_t,
                                         SWIG_POINTER_OWN);

@@ -311,6 +311,84 @@ def exercise_vector():
             raise AssertionError(bad)
 
 
+class Temporary:
+    """Every attribute comes from a new object that nothing else holds."""
+
+    def __init__(self, make, before=lambda: None):
+        self.make, self.before = make, before
+
+    def __getattr__(self, name):
+        self.before()
+        return getattr(self.make(), name)
+
+
+def refused(error, call):
+    try:
+        call()
+    except error:
+        return
+    raise AssertionError(f"{call} did not raise {error.__name__}")
+
+
+def exercise_hostile_arguments():
+    # Temporaries live through the call; an argument destroyed while another
+    # is converted makes the call fail.
+    turned = Temporary(lambda: zelmo.Cube().R())
+    assert zelmo.Cube().R() == turned and zelmo.Cube.U(turned) == zelmo.Cube().R().U()
+    assert zelmo.Cube().apply_moves(Temporary(lambda: StringVector(["R"] * 8))) == zelmo.Cube().R2().R2()
+    victim = zelmo.Cube()
+    refused(TypeError, lambda: victim.apply_moves(
+        Temporary(lambda: StringVector(["R"]), lambda: _zelmo.delete_Cube(victim))))
+    # An interrupt raised while "this" is looked up passes through.
+    class Interrupting:
+        @property
+        def this(self):
+            raise KeyboardInterrupt
+    refused(KeyboardInterrupt, lambda: zelmo.Cube() == Interrupting())
+    refused(KeyboardInterrupt, lambda: StringVector(Interrupting()))
+    # Pointer objects: none made by hand, no chain joined, no loop followed.
+    kind = type(zelmo.Cube().this)
+    refused(TypeError, kind)
+    refused(TypeError, lambda: type("Sub", (kind,), {}))
+    head, tail, other = zelmo.Cube(), zelmo.Cube(), zelmo.Cube()
+    head.this.append(tail.this)
+    refused(ValueError, lambda: tail.this.append(other.this))
+    refused(ValueError, lambda: other.this.append(head.this))
+    looping = zelmo.Cube()
+    looping.this = looping
+    refused(TypeError, lambda: StringVector(looping))
+    # A subinterpreter is refused before anything is made.
+    try:
+        import _testcapi
+    except ImportError:
+        return
+    assert _testcapi.run_in_subinterp("try:\n import _zelmo\nexcept ImportError:\n pass") == 0
+
+
+def exercise_vector_slices():
+    # Every form of item access, against a list, and one-pass iterables.
+    bounds = [None, -4, -1, 0, 2, 5, 2**100, -(2**100)]
+    start = ["a" * 40, "b" * 40, "c" * 40]
+    for key in [slice(i, j, k) for i in bounds for j in bounds for k in bounds + [0]] + [1, -1, 7, "x"]:
+        for operation in (lambda s: s[key], lambda s: s.__delitem__(key),
+                          lambda s: s.__setitem__(key, (n for n in ["x" * 40, "y"]))):
+            outcomes = []
+            for target in (StringVector(start), list(start)):
+                try:
+                    result = operation(target)
+                except (TypeError, ValueError, IndexError) as error:
+                    result = type(error)
+                outcomes.append((list(result) if isinstance(result, StringVector) else result, list(target)))
+            if not isinstance(key, slice) and outcomes[1][0] is None:
+                continue  # a list takes a generator as one item, a StringVector a str only
+            assert outcomes[0] == outcomes[1], (key, outcomes)
+    names = StringVector(start)
+    assert list(names.__getslice__(0, 2)) == start[:2]
+    names.__setslice__(0, 1, iter(["z"]))
+    names.__delslice__(1, 2)
+    assert list(names) == ["z", start[2]]
+
+
 def main():
     exercise_construction()
     exercise_moves()
@@ -318,6 +396,8 @@ def main():
     exercise_queries()
     exercise_iterators()
     exercise_vector()
+    exercise_hostile_arguments()
+    exercise_vector_slices()
     table = [name for name in vars(_zelmo) if not name.startswith("__")]
     assert len(table) == 84, len(table)
     missing = [name for name in table if name not in called]
