@@ -3,9 +3,9 @@
 // A move is a list of disjoint sticker cycles p1 -> p2 -> p3 -> p4 (p2
 // receives what p1 held). Each quarter turn is written once as such a table;
 // its inverse (every cycle reversed), its half turn (p1<->p3, p2<->p4) and
-// the moves of several layers are derived from it at compile time. What a
-// table does, sticker by sticker, is moved_stickers(); word_steps.h compiles
-// a table into the whole-word code that runs.
+// the moves of several layers are derived from it at compile time. The
+// arrows of a table say where each sticker goes; word_steps.h compiles them
+// into the whole-word code that runs.
 
 #ifndef ZELMO_CORE_CYCLES_H_
 #define ZELMO_CORE_CYCLES_H_
@@ -129,20 +129,6 @@ constexpr std::array<Arrow, 2 * N> arrows(Swaps<N> const& swaps) {
     all[2 * i + 1] = {swaps[i].b, swaps[i].a};
   }
   return all;
-}
-
-// The words after the move of `table`, one sticker at a time: a copy of
-// `words` in which every moving sticker is set from where it comes from.
-// This is the move as its cycles define it; the word-level code that runs
-// (word_steps.h) is proved equal to it at compile time.
-template <typename Table>
-constexpr FaceWords moved_stickers(Table const& table, FaceWords const& words) {
-  FaceWords result = words;
-  for (Arrow const& a : arrows(table)) {
-    set_sticker(result[a.to.face], a.to.offset(),
-                get_sticker(words[a.from.face], a.from.offset()));
-  }
-  return result;
 }
 
 }  // namespace zelmo::detail

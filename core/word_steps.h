@@ -111,18 +111,30 @@ constexpr FaceWords moved_words(FaceWords const& from) {
   return stepped_words<Table>(from, std::make_index_sequence<6>{});
 }
 
-// True when the steps of Table agree with its cycles on every state. Both
-// make each result bit the OR of a fixed set of input bits (masks, shifts
-// and ORs, no constants), so agreeing on the 192 states with one bit set
-// fixes every set and proves them equal on all 2^192 states, stray codes
-// and bits 27..31 included.
+// True when the steps of Table agree with its cycles on every state. The
+// cycles move each sticker's three bits together and keep every other bit;
+// the steps make each result bit the OR of a fixed set of input bits
+// (masks, shifts and ORs, no constants). So agreeing on the 192 states with
+// one bit set fixes every set and proves the two equal on all 2^192 states,
+// stray codes and bits 27..31 included.
 template <auto Table>
 constexpr bool steps_match_cycles() {
+  std::array<std::size_t, 54> sent_to{};  // sticker 9 * face + index
+  for (std::size_t sticker = 0; sticker < 54; ++sticker) sent_to[sticker] = sticker;
+  for (Arrow const& a : arrows(Table)) {
+    sent_to[9 * a.from.face + a.from.index] = 9 * a.to.face + a.to.index;
+  }
   for (std::size_t face = 0; face < 6; ++face) {
     for (uint32_t bit = 0; bit < 32; ++bit) {
-      FaceWords one_bit{};
+      FaceWords one_bit{}, expected{};
       one_bit[face] = 1u << bit;
-      if (moved_words<Table>(one_bit) != moved_stickers(Table, one_bit)) return false;
+      if (bit < 27) {
+        std::size_t const to = sent_to[9 * face + bit / 3];
+        expected[to / 9] = 1u << (3 * (to % 9) + bit % 3);
+      } else {
+        expected[face] = one_bit[face];
+      }
+      if (moved_words<Table>(one_bit) != expected) return false;
     }
   }
   return true;
