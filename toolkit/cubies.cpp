@@ -13,9 +13,8 @@ using detail::set_sticker;
 
 constexpr uint8_t kCentre = 4;
 
-// Storage slot of each face in facelet order U R F D L B.
-constexpr std::array<uint8_t, 6> kSlotOf{detail::U, detail::R, detail::F,
-                                         detail::D, detail::L, detail::B};
+static_assert(kStorageSlot == std::array<uint8_t, 6>{detail::U, detail::R, detail::F, detail::D, detail::L,
+                                                     detail::B});
 
 // For each colour code 0..7, the face whose centre carries it now (6: none).
 std::array<uint8_t, 8> faces_by_centre(Cube const& cube) {
@@ -83,6 +82,11 @@ void read_pieces(Cube const& cube, std::array<std::array<Facelet, N>, Count> con
   }
 }
 
+void set_colour_at(Cube& cube, Facelet place, uint8_t colour) {
+  set_sticker(FaceAccess::words(cube)[kStorageSlot[place.face]], static_cast<uint8_t>(3 * place.index),
+              colour);
+}
+
 template <std::size_t N, std::size_t Count>
 void write_pieces(Cube& cube, std::array<std::array<Facelet, N>, Count> const& places,
                   std::array<uint8_t, Count> const& piece_at,
@@ -100,13 +104,8 @@ void write_pieces(Cube& cube, std::array<std::array<Facelet, N>, Count> const& p
 std::array<Color, 6> const kStandardColours{White, Red, Green, Yellow, Orange, Blue};
 
 uint8_t colour_at(Cube const& cube, Facelet place) {
-  return get_sticker(FaceAccess::words(cube)[kSlotOf[place.face]],
+  return get_sticker(FaceAccess::words(cube)[kStorageSlot[place.face]],
                      static_cast<uint8_t>(3 * place.index));
-}
-
-void set_colour_at(Cube& cube, Facelet place, uint8_t colour) {
-  set_sticker(FaceAccess::words(cube)[kSlotOf[place.face]], static_cast<uint8_t>(3 * place.index),
-              colour);
 }
 
 PieceAt corner_reading(std::array<uint8_t, 3> const& faces) {

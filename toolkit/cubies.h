@@ -45,10 +45,13 @@ extern std::array<std::array<Facelet, 2>, 12> const kEdgeFacelets;
 // The colour of each face, in facelet order, when held the standard way.
 extern std::array<Color, 6> const kStandardColours;
 
+// The storage slot of each face, in facelet order: the index of its word in
+// Cube's order U F L R B D.
+inline constexpr std::array<uint8_t, 6> kStorageSlot{0, 3, 1, 5, 2, 4};
+
 // The colour code stored at a place, 0..7 (0 and 7 only in states that
-// FaceAccess made), and a new colour for it (only the low three bits count).
+// FaceAccess made).
 uint8_t colour_at(Cube const& cube, Facelet place);
-void set_colour_at(Cube& cube, Facelet place, uint8_t colour);
 
 // Which piece a place holds, read from the faces of its stickers in the
 // place's order (facelet faces 0..5): piece p turned by t shows its sticker j

@@ -27,19 +27,25 @@ constexpr Facelet place_of(std::size_t position) {
   return {static_cast<uint8_t>(position / 9), static_cast<uint8_t>(position % 9)};
 }
 
+// The colour code of sticker `index` in a face word.
+constexpr uint8_t colour_in(uint32_t word, std::size_t index) { return (word >> (3 * index)) & 7u; }
+
 // For each colour code, the letter of the face whose centre carries it now.
 Letters face_letters_by_centre(Cube const& cube) {
   Letters letter_of;
   letter_of.fill('?');
-  for (uint8_t face = 0; face < 6; ++face) letter_of[colour_at(cube, {face, 4})] = kFaceLetters[face];
+  for (uint8_t face = 0; face < 6; ++face) {
+    letter_of[colour_in(detail::FaceAccess::words(cube)[kStorageSlot[face]], 4)] = kFaceLetters[face];
+  }
   return letter_of;
 }
 
 // The 54 stickers in facelet order, each as the letter of its colour code.
 std::string letters_of(Cube const& cube, Letters const& letter_of) {
   std::string text(54, '?');
-  for (std::size_t position = 0; position < text.size(); ++position) {
-    text[position] = letter_of[colour_at(cube, place_of(position))];
+  for (std::size_t face = 0; face < 6; ++face) {
+    uint32_t const word = detail::FaceAccess::words(cube)[kStorageSlot[face]];
+    for (std::size_t index = 0; index < 9; ++index) text[9 * face + index] = letter_of[colour_in(word, index)];
   }
   return text;
 }
@@ -152,12 +158,13 @@ void read_places(Colours const& colours, std::array<uint8_t, 8> const& face_of, 
       faces[j] = face_of[colours[9 * places[place][j].face + places[place][j].index]];
     }
     PieceAt const found = reading(faces);
-    std::string const where = std::string(kind) + " " + place_names(places[place]);
     if (found.piece == kNoPiece) {
-      reject(where + " is " + quoted_colours(colours, places[place], letters) + ", no " + kind + " of the cube");
+      reject(std::string(kind) + " " + place_names(places[place]) + " is " +
+             quoted_colours(colours, places[place], letters) + ", no " + kind + " of the cube");
     }
     if (seen_at[found.piece] >= 0) {
-      reject(where + " holds the same " + kind + " as " + place_names(places[seen_at[found.piece]]));
+      reject(std::string(kind) + " " + place_names(places[place]) + " holds the same " + kind + " as " +
+             place_names(places[seen_at[found.piece]]));
     }
     seen_at[found.piece] = static_cast<int>(place);
     piece_at[place] = found.piece;
@@ -197,32 +204,48 @@ Cube checked_cube(Colours const& colours, Letters const& letters, std::string_vi
   check_pieces(colours, standard_holding ? standard_faces(colours, letters) : faces_of_centres(colours, letters),
                letters);
   Cube cube;
-  for (std::size_t position = 0; position < kPlaces; ++position) {
-    set_colour_at(cube, place_of(position), colours[position]);
+  for (std::size_t face = 0; face < 6; ++face) {
+    uint32_t word = 0;
+    for (std::size_t index = 0; index < 9; ++index) word |= uint32_t{colours[9 * face + index]} << (3 * index);
+    detail::FaceAccess::words(cube)[kStorageSlot[face]] = word;
   }
   return cube;
 }
 
 // ----- Reading text -------------------------------------------------------------
 
+// The colour code of each byte in a reader's alphabet, 0 for any other.
+constexpr std::array<uint8_t, 256> colour_of_byte(Letters const& letters) {
+  std::array<uint8_t, 256> colour_of{};
+  for (uint8_t colour = White; colour <= Orange; ++colour) colour_of[static_cast<uint8_t>(letters[colour])] = colour;
+  return colour_of;
+}
+
 // Step 1 for a 54-letter string: each letter's colour, or the first fault.
 Colours letter_colours(std::string_view text, Letters const& letters, std::string_view alphabet) {
+  std::array<uint8_t, 256> const colour_of = colour_of_byte(letters);
+  Colours colours;
+  if (text.size() == kPlaces) {
+    bool known = true;
+    for (std::size_t position = 0; position < kPlaces; ++position) {
+      colours[position] = colour_of[static_cast<uint8_t>(text[position])];
+      known = known && colours[position] != 0;
+    }
+    if (known) return colours;
+  }
   std::size_t const count = detail::char_count(text);
   if (count != kPlaces) reject("expected 54 letters, got " + std::to_string(count));
-  Colours colours;
   for (std::size_t position = 0, at = 0; position < kPlaces; ++position) {
     std::size_t const length = char_length(text.substr(at));
-    auto const letter = std::find(letters.begin(), letters.end(), text[at]);
-    if (length != 1 || text[at] == '?' || letter == letters.end()) {
+    if (length != 1 || colour_of[static_cast<uint8_t>(text[at])] == 0) {
       std::string names;
       for (char c : alphabet) append_word(names, std::string_view(&c, 1));
       reject("sticker " + place_name(place_of(position)) + " is " + describe_char(text.substr(at)) +
              ", not one of " + names);
     }
-    colours[position] = static_cast<uint8_t>(letter - letters.begin());
     at += length;
   }
-  return colours;
+  return colours;  // not reached: a text of 54 known letters took the way above
 }
 
 // Step 1 for a net: its layout, glyph by glyph, as Cube::toString draws it.
@@ -284,10 +307,12 @@ class NetReader {
 
   void literal(std::string_view expected) {
     for (char c : expected) {
-      std::string const wanted = c == '\n' ? "a newline" : "a space";
-      if (at_ == net_.size()) fail("expected " + wanted + ", found the end of the text");
-      if (net_[at_] != c) fail("expected " + wanted + ", found " + found());
-      advance(1);
+      if (at_ < net_.size() && net_[at_] == c) {
+        advance(1);
+        continue;
+      }
+      fail(std::string("expected ") + (c == '\n' ? "a newline" : "a space") + ", found " +
+           (at_ == net_.size() ? "the end of the text" : found()));
     }
   }
 
@@ -329,11 +354,9 @@ Colours word_colours(std::array<uint32_t, 6> const& words) {
              ") is " + std::to_string(words[slot]) + ", which has bits above its nine stickers");
     }
   }
-  Cube stored;
-  detail::FaceAccess::words(stored) = words;
   Colours colours;
   for (std::size_t position = 0; position < kPlaces; ++position) {
-    colours[position] = colour_at(stored, place_of(position));
+    colours[position] = colour_in(words[kStorageSlot[position / 9]], position % 9);
     if (colours[position] < White || colours[position] > Orange) {
       reject("sticker " + place_name(place_of(position)) + " is colour code " +
              std::to_string(colours[position]) + ", no colour");
