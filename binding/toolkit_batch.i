@@ -67,7 +67,7 @@ class Rows {
     }
     int const flags = PyBUF_C_CONTIGUOUS | PyBUF_FORMAT | (writable ? PyBUF_WRITABLE : 0);
     if (PyObject_GetBuffer(states, &view_, flags) != 0) {
-      explain_refusal(states, writable);
+      explain_refusal(states, flags);
       return false;
     }
     taken_ = true;
@@ -98,32 +98,30 @@ class Rows {
 
  private:
   // The exporter's refusal names its own terms; say instead which of ours
-  // failed, read-only or not C-contiguous, when a plainer request shows it.
-  static void explain_refusal(PyObject *states, bool writable) {
-    PyObject *type, *value, *traceback;
-    PyErr_Fetch(&type, &value, &traceback);
+  // failed, read-only or not C-contiguous, when a plainer request shows it,
+  // and otherwise ask again for the exporter's own error.
+  static void explain_refusal(PyObject *states, int flags) {
+    PyErr_Clear();
     Py_buffer probe;
-    if (PyObject_GetBuffer(states, &probe, PyBUF_FULL_RO) != 0) {
-      PyErr_Clear();
-      PyErr_Restore(type, value, traceback);
-      return;
+    if (PyObject_GetBuffer(states, &probe, PyBUF_FULL_RO) == 0) {
+      bool const read_only = (flags & PyBUF_WRITABLE) && probe.readonly;
+      bool const scattered = !PyBuffer_IsContiguous(&probe, 'C');
+      PyBuffer_Release(&probe);
+      if (read_only) {
+        PyErr_SetString(PyExc_ValueError,
+                        "states is read-only: the rows are turned in place, so it must be writable");
+        return;
+      }
+      if (scattered) {
+        PyErr_SetString(PyExc_ValueError,
+                        "states must be C-contiguous (numpy.ascontiguousarray makes such a copy)");
+        return;
+      }
     }
-    bool const read_only = writable && probe.readonly;
-    bool const scattered = !PyBuffer_IsContiguous(&probe, 'C');
-    PyBuffer_Release(&probe);
-    if (!read_only && !scattered) {
-      PyErr_Restore(type, value, traceback);
-      return;
-    }
-    Py_XDECREF(type);
-    Py_XDECREF(value);
-    Py_XDECREF(traceback);
-    if (read_only) {
-      PyErr_SetString(PyExc_ValueError,
-                      "states is read-only: the rows are turned in place, so it must be writable");
-    } else {
-      PyErr_SetString(PyExc_ValueError,
-                      "states must be C-contiguous (numpy.ascontiguousarray makes such a copy)");
+    PyErr_Clear();
+    if (PyObject_GetBuffer(states, &probe, flags) == 0) {  // granted this time
+      PyBuffer_Release(&probe);
+      PyErr_Format(PyExc_ValueError, "states refused its buffer (%.200s)", Py_TYPE(states)->tp_name);
     }
   }
 
