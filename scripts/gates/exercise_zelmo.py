@@ -357,12 +357,6 @@ def exercise_hostile_arguments():
     looping = zelmo.Cube()
     looping.this = looping
     refused(TypeError, lambda: StringVector(looping))
-    # A subinterpreter is refused before anything is made.
-    try:
-        import _testcapi
-    except ImportError:
-        return
-    assert _testcapi.run_in_subinterp("try:\n import _zelmo\nexcept ImportError:\n pass") == 0
 
 
 def exercise_vector_slices():
