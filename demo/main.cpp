@@ -4,7 +4,4 @@
 
 #include "demo_output.h"
 
-int main() {
-  write_demo(std::cout);
-  return 0;
-}
+int main() { return run_demo(std::cout, std::cerr); }

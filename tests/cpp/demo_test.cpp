@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
+#include <streambuf>
 #include <string>
 
 #include "demo_output.h"
@@ -42,6 +44,34 @@ TEST(DemoTest, ProgramOutputAndStatus) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 #endif
 }
+
+// A stream whose every write fails, as on a full disk.
+class FullBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST(DemoTest, FailedWriteIsReportedAndFails) {
+  FullBuffer full;
+  std::ostream out(&full);
+  std::ostringstream err;
+  EXPECT_EQ(run_demo(out, err), 1);
+  EXPECT_EQ(err.str().rfind("cube_demo: cannot write the output", 0), 0u) << err.str();
+}
+
+#ifndef _WIN32
+TEST(DemoTest, ProgramFailsOnAFullDevice) {
+  if (std::FILE* device = std::fopen("/dev/full", "w")) {
+    std::fclose(device);
+  } else {
+    GTEST_SKIP() << "no /dev/full";
+  }
+  std::string const command = std::string(CUBE_DEMO_PATH) + " > /dev/full 2>&1";
+  int const status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+#endif
 
 TEST(DemoTest, LetterModeOutput) {
   bool const saved = use_emoji;
