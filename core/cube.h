@@ -176,7 +176,10 @@ static_assert(sizeof(Cube) == 24, "a Cube is six 32-bit words");
 static_assert(std::is_trivially_copyable_v<Cube>, "a Cube is copied by value");
 
 // Glyph mode of every rendering in the process: true draws coloured square
-// emoji (the default), false capital letters separated by spaces.
+// emoji (the default), false capital letters separated by spaces. A plain
+// flag that every toString and glyph_for reads: set it only while no other
+// thread renders (best once, before any thread starts); a change during a
+// rendering on another thread is a data race.
 extern bool use_emoji;
 
 // The glyph of a colour code in the current mode; any code outside 1..6 gets
