@@ -15,6 +15,7 @@
 #include "cubies.h"
 #include "solver/coordinates.h"
 #include "solver/pieces.h"
+#include "solver/tables.h"
 #include "test_support.h"
 
 namespace {
@@ -106,6 +107,22 @@ TEST(SolverCoordinates, EveryValueRoundTrips) {
       Cubies pieces = zelmo::solved_cubies();
       c.write(pieces, value);
       ASSERT_EQ(c.read(pieces), value) << c.name;
+    }
+  }
+}
+
+// Rotating a cube by X2, Y2 or Z2 renames its faces but keeps its distance:
+// the twist x flip bound, kept per class, must not change.
+TEST(SolverTables, TwistFlipBoundIsTheSameInEveryRotation) {
+  using namespace zelmo::solver;
+  Tables const& t = tables();
+  std::mt19937_64 rng(9);
+  for (int i = 0; i < 200; ++i) {
+    Cubies pieces = random_pieces(rng);
+    int const depth = t.twist_flip_depth[t.twist_flip_index(twist_of(pieces), flip_of(pieces))];
+    for (int s = 1; s < kSymmetries; ++s) {
+      Cubies seen = rotated(pieces, s);
+      EXPECT_EQ(t.twist_flip_depth[t.twist_flip_index(twist_of(seen), flip_of(seen))], depth);
     }
   }
 }

@@ -91,6 +91,11 @@ std::array<Cubies, kFaceTurns> const& face_turn_pieces() {
   return turns;
 }
 
+Cubies rotated(Cubies const& pieces, int s) {
+  static std::array<std::vector<std::string>, kSymmetries> const rotations{{{}, {"X2"}, {"Y2"}, {"Z2"}}};
+  return cubies_of(cube_of(pieces).apply_moves(rotations[s]));
+}
+
 bool is_reachable(Cubies const& pieces) {
   if (!is_permutation(pieces.corner) || !is_permutation(pieces.edge)) return false;
   for (uint8_t t : pieces.twist) {

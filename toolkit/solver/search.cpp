@@ -47,8 +47,9 @@ class TwoPhase {
 
  private:
   int bound(Phase1 p) const {
-    return std::max(t_.slice_twist_depth[p.slice * kTwists + p.twist],
-                    t_.slice_flip_depth[p.slice * kFlips + p.flip]);
+    return std::max({t_.slice_twist_depth[p.slice * kTwists + p.twist],
+                     t_.slice_flip_depth[p.slice * kFlips + p.flip],
+                     t_.twist_flip_depth[t_.twist_flip_index(p.twist, p.flip)]});
   }
 
   int bound(Phase2 p) const {
@@ -58,20 +59,8 @@ class TwoPhase {
                      t_.edge_d_corners_depth[p.edge * kLayerPlaces + p.d_corners]});
   }
 
-  // bound(p) <= limit, the cheapest tables first and none at all for 0.
-  bool within(Phase1 p, int limit) const {
-    if (limit == 0) return p.twist == 0 && p.flip == 0 && p.slice == 0;
-    return t_.slice_twist_depth[p.slice * kTwists + p.twist] <= limit &&
-           t_.slice_flip_depth[p.slice * kFlips + p.flip] <= limit;
-  }
-
-  bool within(Phase2 p, int limit) const {
-    if (limit == 0) return p.corner == 0 && p.edge == 0 && p.slice == 0;
-    return t_.corner_slice_depth[p.corner * kSlicePermutations + p.slice] <= limit &&
-           t_.edge_slice_depth[p.edge * kSlicePermutations + p.slice] <= limit &&
-           t_.corner_d_edges_depth[p.corner * kLayerPlaces + p.d_edges] <= limit &&
-           t_.edge_d_corners_depth[p.edge * kLayerPlaces + p.d_corners] <= limit;
-  }
+  static bool at_goal(Phase1 p) { return p.twist == 0 && p.flip == 0 && p.slice == 0; }
+  static bool at_goal(Phase2 p) { return p.corner == 0 && p.edge == 0 && p.slice == 0; }
 
   Phase1 after(Phase1 p, int m) const {
     return {t_.twist_move[p.twist * kFaceTurns + m], t_.flip_move[p.flip * kFaceTurns + m],
@@ -91,17 +80,28 @@ class TwoPhase {
                      views_[view_]) != views_.begin() + static_cast<std::ptrdiff_t>(view_);
   }
 
+  // The bounds of all children of `at`, every table read issued before any
+  // is compared, so that their waits for memory overlap. With one move to
+  // go a child must be in the goal, which needs no table.
+  template <class State, std::size_t Moves>
+  void child_bounds(State at, int togo, std::array<State, Moves>& next, std::array<int, Moves>& bounds) const {
+    for (std::size_t m = 0; m < Moves; ++m) next[m] = after(at, static_cast<int>(m));
+    for (std::size_t m = 0; m < Moves; ++m) bounds[m] = togo == 1 ? !at_goal(next[m]) : bound(next[m]);
+  }
+
   // `at` is the state after moves_[0, depth) and can reach H in `togo`.
   void phase1(Phase1 at, int depth, int togo) {
     if (spent()) return;
     if (togo == 0) return phase2_from(depth);
+    std::array<Phase1, kFaceTurns> next;
+    std::array<int, kFaceTurns> bounds;
+    child_bounds(at, togo, next, bounds);
+    int const last = last_face(depth);
     for (int m = 0; m < kFaceTurns && !stop_; ++m) {
-      if (!may_follow(m, last_face(depth)) || (togo == 1 && keeps_in_h(m))) continue;
-      Phase1 next = after(at, m);
-      if (!within(next, togo - 1)) continue;
+      if (bounds[m] >= togo || !may_follow(m, last) || (togo == 1 && keeps_in_h(m))) continue;
       moves_[depth] = static_cast<int8_t>(m);
       valid_states_ = std::min(valid_states_, depth);
-      phase1(next, depth + 1, togo - 1);
+      phase1(next[m], depth + 1, togo - 1);
     }
   }
 
@@ -125,12 +125,14 @@ class TwoPhase {
   void phase2(Phase2 at, int depth, int togo) {
     if (spent()) return;
     if (togo == 0) return record(depth);
+    std::array<Phase2, kPhase2Turns> next;
+    std::array<int, kPhase2Turns> bounds;
+    child_bounds(at, togo, next, bounds);
+    int const last = last_face(depth);
     for (int i = 0; i < kPhase2Turns && !stop_; ++i) {
-      if (!may_follow(kPhase2Moves[i], last_face(depth))) continue;
-      Phase2 next = after(at, i);
-      if (!within(next, togo - 1)) continue;
+      if (bounds[i] >= togo || !may_follow(kPhase2Moves[i], last)) continue;
       moves_[depth] = static_cast<int8_t>(kPhase2Moves[i]);
-      phase2(next, depth + 1, togo - 1);
+      phase2(next[i], depth + 1, togo - 1);
     }
   }
 

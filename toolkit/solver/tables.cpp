@@ -1,5 +1,7 @@
 #include "solver/tables.h"
 
+#include <algorithm>
+
 namespace zelmo::solver {
 namespace {
 
@@ -28,21 +30,26 @@ std::vector<uint16_t> move_table(int size, std::array<uint8_t, Moves> const& mov
   return table;
 }
 
-// Breadth-first distances from state 0 of the pair (first, second), each
-// with its move table over `moves` moves. Each level is found by a sweep:
-// forwards from the last level while it is small, then backwards from the
-// unreached states, stopping at the first move into the last level.
-std::vector<uint8_t> pair_depths(std::vector<uint16_t> const& first_move,
-                                 std::vector<uint16_t> const& second_move, uint32_t second_size,
-                                 int moves) {
-  std::size_t const size = first_move.size() / moves * second_size;
-  auto next = [&](std::size_t state, int m) {
-    std::size_t first = state / second_size, second = state % second_size;
-    return first_move[first * moves + m] * second_size + second_move[second * moves + m];
-  };
+// Breadth-first distances from state 0 over `moves` moves, next(state, m)
+// being the state after move m. Each level is found by a sweep: forwards
+// from the last level while it is small, then backwards from the unreached
+// states, stopping at the first move into the last level. twins(state, set)
+// calls set for every other state known to be as far (none, for tables in
+// full): each is given its depth at once, or a twin reached later would
+// keep a larger one.
+template <class Next, class Twins>
+std::vector<uint8_t> distances(std::size_t size, int moves, Next next, Twins twins) {
   std::vector<uint8_t> depth(size, kUnreached);
-  depth[0] = 0;
-  std::size_t reached = 1, last_level = 1;
+  std::size_t reached = 0;
+  auto reach = [&](std::size_t state, uint8_t d) {
+    depth[state] = d;
+    ++reached;
+    twins(state, [&](std::size_t twin) {
+      if (depth[twin] == kUnreached) depth[twin] = d, ++reached;
+    });
+  };
+  reach(0, 0);
+  std::size_t last_level = reached;
   for (uint8_t d = 0; reached < size && last_level > 0; ++d) {
     bool const forwards = 2 * last_level < size - reached;
     std::size_t const before = reached;
@@ -51,11 +58,9 @@ std::vector<uint8_t> pair_depths(std::vector<uint16_t> const& first_move,
       for (int m = 0; m < moves; ++m) {
         std::size_t const other = next(state, m);
         if (forwards && depth[other] == kUnreached) {
-          depth[other] = static_cast<uint8_t>(d + 1);
-          ++reached;
+          reach(other, static_cast<uint8_t>(d + 1));
         } else if (!forwards && depth[other] == d) {
-          depth[state] = static_cast<uint8_t>(d + 1);
-          ++reached;
+          reach(state, static_cast<uint8_t>(d + 1));
           break;
         }
       }
@@ -65,12 +70,69 @@ std::vector<uint8_t> pair_depths(std::vector<uint16_t> const& first_move,
   return depth;
 }
 
+// The distances of the pair (first, second), each with its move table.
+// Sizes and move counts are constants, so that the divisions are cheap.
+template <std::size_t SecondSize, int Moves>
+std::vector<uint8_t> pair_depths(std::vector<uint16_t> const& first_move,
+                                 std::vector<uint16_t> const& second_move) {
+  return distances(first_move.size() / Moves * SecondSize, Moves, [&](std::size_t state, int m) {
+    std::size_t first = state / SecondSize, second = state % SecondSize;
+    return first_move[first * Moves + m] * SecondSize + second_move[second * Moves + m];
+  }, [](std::size_t, auto) {});
+}
+
+// For each value of a coordinate, the value in each rotated view (the
+// model's rotation of the cube the value was written into, read back).
+std::vector<uint16_t> conjugate_table(int size, void (*write)(Cubies&, int), int (*read)(Cubies const&)) {
+  std::vector<uint16_t> table(static_cast<std::size_t>(size) * kSymmetries);
+  for (int value = 0; value < size; ++value) {
+    Cubies pieces = solved_cubies();
+    write(pieces, value);
+    for (int s = 0; s < kSymmetries; ++s) table[value * kSymmetries + s] = static_cast<uint16_t>(read(rotated(pieces, s)));
+  }
+  return table;
+}
+
+// Twist classes under the symmetries, numbered in the order of their
+// smallest member, the representative; for each twist the symmetry taking it
+// there (the identity for a representative).
+void build_twist_classes(Tables& t, std::vector<uint16_t> const& conjugate) {
+  t.twist_class.assign(kTwists, 0);
+  t.twist_symmetry.assign(kTwists, 0);
+  for (int twist = 0; twist < kTwists; ++twist) {
+    uint16_t const* images = &conjugate[twist * kSymmetries];
+    int const s = static_cast<int>(std::min_element(images, images + kSymmetries) - images);
+    t.twist_symmetry[twist] = static_cast<uint8_t>(s);
+    if (images[s] == twist) t.representatives.push_back(static_cast<uint16_t>(twist));
+    t.twist_class[twist] = static_cast<uint16_t>(std::lower_bound(t.representatives.begin(), t.representatives.end(), images[s]) - t.representatives.begin());
+  }
+}
+
 void build_phase1(Tables& t) {
   t.twist_move = move_table(kTwists, kAllFaceTurns, set_twist, twist_of);
   t.flip_move = move_table(kFlips, kAllFaceTurns, set_flip, flip_of);
   t.slice_move = move_table(kSlices, kAllFaceTurns, set_slice, slice_of);
-  t.slice_twist_depth = pair_depths(t.slice_move, t.twist_move, kTwists, kFaceTurns);
-  t.slice_flip_depth = pair_depths(t.slice_move, t.flip_move, kFlips, kFaceTurns);
+  t.slice_twist_depth = pair_depths<kTwists, kFaceTurns>(t.slice_move, t.twist_move);
+  t.slice_flip_depth = pair_depths<kFlips, kFaceTurns>(t.slice_move, t.flip_move);
+  std::vector<uint16_t> const twist_conjugate = conjugate_table(kTwists, set_twist, twist_of);
+  build_twist_classes(t, twist_conjugate);
+  t.flip_conjugate = conjugate_table(kFlips, set_flip, flip_of);
+  std::vector<std::vector<int>> stabilisers(t.representatives.size());
+  for (std::size_t c = 0; c < t.representatives.size(); ++c) {
+    for (int s = 1; s < kSymmetries; ++s) {
+      if (twist_conjugate[t.representatives[c] * kSymmetries + s] == t.representatives[c]) stabilisers[c].push_back(s);
+    }
+  }
+  t.twist_flip_depth = distances(t.representatives.size() * kFlips, kFaceTurns, [&t](std::size_t state, int m) {
+    int const twist = t.twist_move[t.representatives[state / kFlips] * kFaceTurns + m];
+    int const flip = t.flip_move[state % kFlips * kFaceTurns + m];
+    return t.twist_flip_index(twist, flip);
+  }, [&t, &stabilisers](std::size_t state, auto set) {
+    // The same class with the flip seen in a rotation that keeps the
+    // representative: the same pair of coordinates, as far from solved.
+    std::size_t const base = state - state % kFlips;
+    for (int s : stabilisers[state / kFlips]) set(base + t.flip_conjugate[state % kFlips * kSymmetries + s]);
+  });
 }
 
 void build_phase2(Tables& t) {
@@ -80,10 +142,10 @@ void build_phase2(Tables& t) {
       move_table(kSlicePermutations, kPhase2Moves, set_slice_permutation, slice_permutation_of);
   t.d_corners_move = move_table(kLayerPlaces, kPhase2Moves, set_d_corners, d_corners_of);
   t.d_edges_move = move_table(kLayerPlaces, kPhase2Moves, set_d_edges, d_edges_of);
-  t.corner_slice_depth = pair_depths(t.corner_move, t.slice_permutation_move, kSlicePermutations, kPhase2Turns);
-  t.edge_slice_depth = pair_depths(t.edge_move, t.slice_permutation_move, kSlicePermutations, kPhase2Turns);
-  t.corner_d_edges_depth = pair_depths(t.corner_move, t.d_edges_move, kLayerPlaces, kPhase2Turns);
-  t.edge_d_corners_depth = pair_depths(t.edge_move, t.d_corners_move, kLayerPlaces, kPhase2Turns);
+  t.corner_slice_depth = pair_depths<kSlicePermutations, kPhase2Turns>(t.corner_move, t.slice_permutation_move);
+  t.edge_slice_depth = pair_depths<kSlicePermutations, kPhase2Turns>(t.edge_move, t.slice_permutation_move);
+  t.corner_d_edges_depth = pair_depths<kLayerPlaces, kPhase2Turns>(t.corner_move, t.d_edges_move);
+  t.edge_d_corners_depth = pair_depths<kLayerPlaces, kPhase2Turns>(t.edge_move, t.d_corners_move);
 }
 
 template <class... Vectors>
@@ -94,7 +156,8 @@ std::size_t bytes_of(Vectors const&... v) {
 }  // namespace
 
 std::size_t Tables::bytes() const {
-  return bytes_of(twist_move, flip_move, slice_move, slice_twist_depth, slice_flip_depth, corner_move,
+  return bytes_of(twist_move, flip_move, slice_move, slice_twist_depth, slice_flip_depth, twist_class,
+                  twist_symmetry, representatives, flip_conjugate, twist_flip_depth, corner_move,
                   edge_move, slice_permutation_move, d_corners_move, d_edges_move, corner_slice_depth,
                   edge_slice_depth, corner_d_edges_depth, edge_d_corners_depth);
 }

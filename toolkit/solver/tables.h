@@ -27,6 +27,18 @@ struct Tables {
   // Phase 1: all 18 face turns.
   std::vector<uint16_t> twist_move, flip_move, slice_move;
   std::vector<uint8_t> slice_twist_depth, slice_flip_depth;
+  // Twist and flip up to the rotations keeping every axis (kSymmetries):
+  // the twist's class and the symmetry taking it to its representative,
+  // the representatives, each flip seen in each rotation, and the depths
+  // indexed [class * kFlips + flip so rotated], see twist_flip_index.
+  std::vector<uint16_t> twist_class;
+  std::vector<uint8_t> twist_symmetry;
+  std::vector<uint16_t> representatives, flip_conjugate;
+  std::vector<uint8_t> twist_flip_depth;
+
+  std::size_t twist_flip_index(int twist, int flip) const {
+    return std::size_t{twist_class[twist]} * kFlips + flip_conjugate[flip * kSymmetries + twist_symmetry[twist]];
+  }
 
   // Phase 2: the turns of kPhase2Moves.
   std::vector<uint16_t> corner_move, edge_move, slice_permutation_move, d_corners_move, d_edges_move;
