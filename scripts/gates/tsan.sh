@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # ThreadSanitizer: concurrent first calls of apply_moves, then threads
 # turning and rendering shared cubes; concurrent first calls of solve, which
-# build the solver's tables. Any race report fails the gate.
+# build the solver's tables; batch moves sharing rows among threads. Any race
+# report fails the gate.
 #
 #   scripts/gates/tsan.sh [VENV_BIN]
 #
@@ -13,7 +14,7 @@ dir=build-tsan
 say "configuring $dir (ZELMO_SANITIZE=thread)"
 configure "$dir" -DZELMO_SANITIZE=thread -DZELMO_BUILD_TESTS=ON
 say "building"
-build "$dir" zelmo_move_table_threads_test zelmo_solver_threads_test
+build "$dir" zelmo_move_table_threads_test zelmo_solver_threads_test zelmo_toolkit_tests
 
 reports="$repo_root/$dir/sanitizer-reports"
 fresh_report_dir "$reports"
@@ -22,6 +23,7 @@ export TSAN_OPTIONS="halt_on_error=1:log_path=$reports/tsan"
 status=0
 "$dir/tests/cpp/zelmo_move_table_threads_test" || status=$?
 "$dir/tests/cpp/zelmo_solver_threads_test" || status=$?
+"$dir/tests/cpp/zelmo_toolkit_tests" --gtest_filter="ApplyBatch.*" || status=$?
 fail_on_reports "$reports"
 [ "$status" -eq 0 ] || die "the thread test failed with status $status"
 passed
