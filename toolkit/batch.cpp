@@ -157,10 +157,14 @@ CompiledMoves compiled(std::span<Move const> moves) {
 void run_block(CompiledMoves const& program, uint32_t* rows, std::size_t count) {
   alignas(64) std::array<std::array<uint32_t, kBlockRows>, kRowWords> in{}, out;
   for (std::size_t row = 0; row < count; ++row) {
-    for (std::size_t word = 0; word < kRowWords; ++word) in[word][row] = rows[kRowWords * row + word];
+    for (std::size_t word = 0; word < kRowWords; ++word) {
+      in[word][row] = rows[kRowWords * row + word];
+    }
   }
   for (std::size_t word = 0; word < kRowWords; ++word) {
-    for (std::size_t row = 0; row < kBlockRows; ++row) out[word][row] = in[word][row] & program.kept[word];
+    for (std::size_t row = 0; row < kBlockRows; ++row) {
+      out[word][row] = in[word][row] & program.kept[word];
+    }
   }
   for (WordStep const step : program.steps) {
     std::array<uint32_t, kBlockRows> const& source = in[step.from];
@@ -170,7 +174,9 @@ void run_block(CompiledMoves const& program, uint32_t* rows, std::size_t count) 
     }
   }
   for (std::size_t row = 0; row < count; ++row) {
-    for (std::size_t word = 0; word < kRowWords; ++word) rows[kRowWords * row + word] = out[word][row];
+    for (std::size_t word = 0; word < kRowWords; ++word) {
+      rows[kRowWords * row + word] = out[word][row];
+    }
   }
 }
 
@@ -196,7 +202,8 @@ void turn_each(std::span<Move const> moves, uint32_t* rows, std::size_t count) {
 // chunk) or not at all just turns fewer of them.
 void run_chunks(CompiledMoves const& program, uint32_t* rows, std::size_t count,
                 std::atomic<std::size_t>& next) {
-  for (std::size_t first; (first = next.fetch_add(kChunkRows, std::memory_order_relaxed)) < count;) {
+  std::size_t first;
+  while ((first = next.fetch_add(kChunkRows, std::memory_order_relaxed)) < count) {
     run_compiled(program, rows + kRowWords * first, std::min(kChunkRows, count - first));
   }
 }
