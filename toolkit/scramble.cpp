@@ -111,7 +111,8 @@ bool solved_within_one_turn(Cube const& cube) {
 std::vector<std::string> scramble_from(std::function<Cube()> const& draw) {
   Cube cube = draw();
   while (solved_within_one_turn(cube)) cube = draw();
-  return invert(solve(cube));
+  // Merges turns of one face in a row, which solve() does not rule out.
+  return simplify(invert(solve(cube)));
 }
 
 }  // namespace detail
