@@ -60,34 +60,18 @@ void BM_ToFacelets(benchmark::State& state) {
 }
 BENCHMARK(BM_ToFacelets);
 
-void BM_FromFacelets(benchmark::State& state) {
-  Cube turned = zelmo::apply(Cube(), "R U F' L2 D B' R2 U' F2 D2 L' B");
-  std::string const text = zelmo::to_facelets(turned);
+// A reader on text its writer gave: from_facelets on a cube of face turns,
+// the others on a scramble of every kind of move.
+void BM_Read(benchmark::State& state, Cube (*read)(std::string_view), std::string const& text) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(text.data());
-    benchmark::DoNotOptimize(zelmo::from_facelets(text));
+    benchmark::DoNotOptimize(read(text));
   }
 }
-BENCHMARK(BM_FromFacelets);
-
-void BM_FromColors(benchmark::State& state) {
-  std::string const text = zelmo::to_colors(scrambled());
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(text.data());
-    benchmark::DoNotOptimize(zelmo::from_colors(text));
-  }
-}
-BENCHMARK(BM_FromColors);
-
-void BM_FromNet(benchmark::State& state) {
-  Cube cube = scrambled();
-  std::string const net = cube.toString();
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(net.data());
-    benchmark::DoNotOptimize(zelmo::from_net(net));
-  }
-}
-BENCHMARK(BM_FromNet);
+BENCHMARK_CAPTURE(BM_Read, FromFacelets, zelmo::from_facelets,
+                  zelmo::to_facelets(zelmo::apply(Cube(), "R U F' L2 D B' R2 U' F2 D2 L' B")));
+BENCHMARK_CAPTURE(BM_Read, FromColors, zelmo::from_colors, zelmo::to_colors(scrambled()));
+BENCHMARK_CAPTURE(BM_Read, FromNet, zelmo::from_net, scrambled().toString());
 
 void BM_Key(benchmark::State& state) {
   Cube cube = scrambled();

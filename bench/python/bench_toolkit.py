@@ -9,21 +9,20 @@ pickling, with the ratios it aims for (Python 3.10, one run):
     PYTHONPATH=build/binding .venv/bin/python bench/python/bench_toolkit.py
 
 Each figure is the best of several rounds of an automatically sized loop,
-the cases taking turns in every round, so that a change in machine load
-touches all of them alike. This is a measurement, not a test: it reports a
+the cases taking turns in every round (bench_binding's measure), so that a
+change in machine load touches all of them alike. This is a measurement, not a test: it reports a
 missed goal but always exits 0.
 """
 
 import copy  # noqa: F401 (used by the timed statements)
 import pickle
 import sys
-import timeit
 
 import zelmo
 import zelmo_toolkit as toolkit
+from bench_binding import ROUNDS, measure
 from zelmo_strings import StringVector
 
-ROUNDS = 20
 TWENTY = "R U R' U' F2 l d' M S2 X E' b2 u r' B D2 L f' Y Z2"
 
 c = toolkit.apply(zelmo.Cube(), "F2 b' M E2 X u S' Z2 d l2 Y' B r' f2 D' E' L2 Z' M2 U")
@@ -62,18 +61,8 @@ GOALS = [
 ]
 
 
-def measure():
-    timers = {name: timeit.Timer(stmt, globals=globals()) for name, stmt in CASES.items()}
-    numbers = {name: max(1, timer.autorange()[0] // 4) for name, timer in timers.items()}
-    best = dict.fromkeys(timers, float("inf"))
-    for _ in range(ROUNDS):
-        for name, timer in timers.items():
-            best[name] = min(best[name], timer.timeit(numbers[name]) / numbers[name] * 1e9)
-    return best
-
-
 def main():
-    figures = measure()
+    figures = measure({name: (stmt, globals()) for name, stmt in CASES.items()})
     print(f"zelmo_toolkit on Python {sys.version.split()[0]}, ns per call (best of {ROUNDS} rounds)")
     for name, ns in figures.items():
         print(f"  {name:<20} {ns:10.1f}")

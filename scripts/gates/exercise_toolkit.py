@@ -21,25 +21,11 @@ import _zelmo
 import _zelmo_toolkit
 import zelmo
 import zelmo_toolkit
+from exercise_calls import Calls
 from zelmo_strings import StringVector
 
-called = set()
-
-
-def call(name, *args):
-    called.add(name)
-    return getattr(_zelmo_toolkit, name)(*args)
-
-
-def raises(error, name, *args, text=None, starts=None):
-    try:
-        call(name, *args)
-    except error as raised:
-        message = str(raised)
-        assert text is None or message == text, (name, message)
-        assert starts is None or message.startswith(starts), (name, message)
-    else:
-        raise AssertionError(f"{name}{args!r} did not raise {error.__name__}")
+calls = Calls(_zelmo_toolkit)
+call, raises = calls.call, calls.raises
 
 
 def scrambled():
@@ -271,9 +257,7 @@ def main():
     for section in SECTIONS:
         section()
     assert zelmo_toolkit.apply is _zelmo_toolkit.apply
-    table = [name for name in vars(_zelmo_toolkit) if not name.startswith("__")]
-    missing = [name for name in table if name not in called]
-    assert not missing, f"not exercised: {missing}"
+    assert not calls.missing(), f"not exercised: {calls.missing()}"
     gc.collect()
 
 

@@ -14,6 +14,7 @@ import gc
 
 import _zelmo
 import zelmo
+from exercise_calls import Calls
 from zelmo_strings import StringVector
 
 OTHER_MEMBERS = ["isSolved", "toString", "state_array", "__str__", "__repr__"]
@@ -22,23 +23,8 @@ NOT_MOVES = set(OTHER_MEMBERS) | {"apply_moves", "__eq__", "__ne__", "swigregist
 # one of the members above.
 MOVES = [name[5:] for name in vars(_zelmo) if name.startswith("Cube_") and name[5:] not in NOT_MOVES]
 assert len(MOVES) == 54, MOVES
-called = set()
-
-
-def call(name, *args):
-    called.add(name)
-    return getattr(_zelmo, name)(*args)
-
-
-def raises(error, name, *args, text=None, starts=None):
-    try:
-        call(name, *args)
-    except error as raised:
-        message = str(raised)
-        assert text is None or message == text, (name, message)
-        assert starts is None or message.startswith(starts), (name, message)
-    else:
-        raise AssertionError(f"{name}{args!r} did not raise {error.__name__}")
+calls = Calls(_zelmo)
+call, raises = calls.call, calls.raises
 
 
 def inverse(move):
@@ -394,8 +380,7 @@ def main():
     exercise_vector_slices()
     table = [name for name in vars(_zelmo) if not name.startswith("__")]
     assert len(table) == 84, len(table)
-    missing = [name for name in table if name not in called]
-    assert not missing, f"not exercised: {missing}"
+    assert not calls.missing(), f"not exercised: {calls.missing()}"
     gc.collect()
 
 
