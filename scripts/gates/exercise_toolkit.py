@@ -134,6 +134,43 @@ def exercise_notation():
     raises(TypeError, "apply", scrambled())
 
 
+# ----- Solver ----------------------------------------------------------------
+# The first call builds the tables: under valgrind that takes a while, and the
+# searches after it run on the tables built.
+
+
+def exercise_solver():
+    assert call("_prepare") is None
+    cube = scrambled()
+    names = call("_solve", cube, 21, -1.0).split()
+    assert len(names) <= 21 and cube.apply_moves(StringVector(names)).isSolved()
+    assert zelmo_toolkit.solve(cube) == names
+    assert call("_solve", zelmo.Cube().X(), 0, -1.0) == ""
+    short = zelmo.Cube().R().U().F_prime()
+    assert len(zelmo_toolkit.solve(short, timeout=60)) == 3  # proven shortest, no wait
+    raises(ValueError, "_solve", short, 2, -1.0, text="no solution of at most 2 moves exists (no time budget)")
+    raises(ValueError, "_solve", cube, 21, 0.0,
+           text="no solution of at most 21 moves found within the time budget of 0 s")
+    raises(ValueError, "_solve", cube, -1, -1.0, text="solve: max_length must be 0 or more")
+    raises(ValueError, "_solve", cube, 21, float("nan"), text="solve: timeout must be 0 or more seconds")
+    raises(OverflowError, "_solve", cube, 2**40, -1.0)
+    for bad in ("21", None, 21.5):
+        raises(TypeError, "_solve", cube, bad, -1.0)
+    raises(TypeError, "_solve", cube, 21, "1")
+    raises(TypeError, "_solve", cube, 21)
+    raises(TypeError, "_prepare", 1)
+    refuses_non_cubes("_solve", 21, -1.0)
+    for options, error in (({"max_length": True}, TypeError), ({"max_length": -5}, ValueError),
+                           ({"timeout": "1"}, TypeError), ({"timeout": -1}, ValueError)):
+        try:
+            zelmo_toolkit.solve(cube, **options)
+        except error:
+            pass
+        else:
+            raise AssertionError(f"solve took {options}")
+    assert len(zelmo_toolkit.solve(cube, max_length=10**30)) <= 30
+
+
 # ----- Scrambles -------------------------------------------------------------
 
 
@@ -250,7 +287,7 @@ def exercise_batch():
         raises(error, "_rows", bad)
 
 
-SECTIONS = [exercise_states, exercise_notation, exercise_batch, exercise_scrambles]
+SECTIONS = [exercise_states, exercise_notation, exercise_solver, exercise_batch, exercise_scrambles]
 
 
 def main():

@@ -145,9 +145,9 @@ class TwoPhase {
     stop_ = !deadline_ || max_length_ < d1_;
   }
 
-  // Looks at the clock every 1024 nodes.
+  // Looks at the clock at the first node and every 1024th after it.
   bool spent() {
-    if (deadline_ && (++nodes_ & 1023) == 0 && Clock::now() >= *deadline_) stop_ = true;
+    if (deadline_ && (nodes_++ & 1023) == 0 && Clock::now() >= *deadline_) stop_ = true;
     return stop_;
   }
 
