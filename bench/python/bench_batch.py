@@ -28,12 +28,15 @@ ROUNDS = 15
 TWENTY = "R U R' U' F2 L D' B2 U2 R2 F' D B L2 U' F R' D2 B' L".split()
 
 
-def best_seconds(run, rounds=ROUNDS):
-    best = float("inf")
+def best_seconds(cases, rounds=ROUNDS):
+    """Best seconds of each case; the cases take turns in every round, so
+    that a change in machine load touches all of them alike."""
+    best = dict.fromkeys(cases, float("inf"))
     for _ in range(rounds):
-        start = time.perf_counter()
-        run()
-        best = min(best, time.perf_counter() - start)
+        for name, run in cases.items():
+            start = time.perf_counter()
+            run()
+            best[name] = min(best[name], time.perf_counter() - start)
     return best
 
 
@@ -80,22 +83,25 @@ def main():
             s = s[:, source]
 
     rows = states.copy()
-    one = best_seconds(lambda: zelmo_toolkit.apply_batch(rows, TWENTY))
-    four = best_seconds(lambda: zelmo_toolkit.apply_batch(rows, TWENTY, threads=4))
-    gather = best_seconds(numpy_gather)
     many = numpy.tile(states, (MANY_CUBES // CUBES, 1))
-    many_one = best_seconds(lambda: zelmo_toolkit.apply_batch(many, TWENTY))
-    many_four = best_seconds(lambda: zelmo_toolkit.apply_batch(many, TWENTY, threads=4))
-
     cube = zelmo.Cube()
-    loop_moves = 200_000
+    loop_moves = 20_000
 
     def proxy_loop():
         c = cube
         for _ in range(loop_moves):
             c = c.R()
 
-    proxy = best_seconds(proxy_loop, rounds=3)
+    seconds = best_seconds({
+        "one": lambda: zelmo_toolkit.apply_batch(rows, TWENTY),
+        "four": lambda: zelmo_toolkit.apply_batch(rows, TWENTY, threads=4),
+        "gather": numpy_gather,
+        "many one": lambda: zelmo_toolkit.apply_batch(many, TWENTY),
+        "many four": lambda: zelmo_toolkit.apply_batch(many, TWENTY, threads=4),
+        "proxy": proxy_loop,
+    })
+    one, four, gather = seconds["one"], seconds["four"], seconds["gather"]
+    many_one, many_four, proxy = seconds["many one"], seconds["many four"], seconds["proxy"]
 
     rate = {
         "apply_batch, 1 thread": moves / one,
