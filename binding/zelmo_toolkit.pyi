@@ -54,6 +54,16 @@ def simplify(moves: _Moves) -> list[str]: ...
 # cube.apply_moves of the parsed moves: a new cube.
 def apply(cube: Cube, moves: _Moves) -> Cube: ...
 
+# ----- Solver ------------------------------------------------------------------
+# Face turns (names such as "R", "U2", "F'") that solve the cube as it is held,
+# at most max_length of them: the first found, or with a timeout in seconds
+# the shortest found in it. ValueError naming the length and the budget when
+# there is none. The interpreter lock is released while searching.
+
+def solve(cube: Cube, max_length: int = 21, timeout: float | None = None) -> list[str]: ...
+# Builds the solver's tables now rather than on the first solve.
+def prepare() -> None: ...
+
 # ----- Scrambles -------------------------------------------------------------
 # A seed is an int from 0 to 2**64 - 1, the same cube for it on every
 # platform; None draws a fresh one.
