@@ -954,11 +954,15 @@ inline void const *sequence_of(swig::SwigPyIterator const &it) {
 }
 
 // The distance between iterators of two vectors is undefined in C++, and
-// came back as garbage.
-inline void require_same_sequence(swig::SwigPyIterator const &a, swig::SwigPyIterator const &b) {
-  if (sequence_of(a) != sequence_of(b)) {
-    throw std::invalid_argument("iterators of different sequences");
-  }
+// came back as garbage. Finding a sequence may run Python code (its "this"),
+// which may destroy either iterator: each is read only while intact.
+inline void require_same_sequence(swig::SwigPyIterator const &a, swig::SwigPyIterator const &b,
+                                  char const *symname) {
+  void const *first = sequence_of(a);
+  if (!arguments_intact(symname)) throw python_error_pending();
+  void const *second = sequence_of(b);
+  if (!arguments_intact(symname)) throw python_error_pending();
+  if (first != second) throw std::invalid_argument("iterators of different sequences");
 }
 
 }  // namespace zelmo::swig_guards
@@ -985,7 +989,7 @@ inline void require_same_sequence(swig::SwigPyIterator const &a, swig::SwigPyIte
 %exception method {
   try {
     ZELMO_REQUIRE_INTACT_ARGUMENTS("$symname");
-    zelmo::swig_guards::require_same_sequence(*arg1, *arg2);
+    zelmo::swig_guards::require_same_sequence(*arg1, *arg2, "$symname");
     $action
   } catch (...) {
     zelmo::swig_guards::raise_current_exception();

@@ -60,8 +60,8 @@ ZELMO_NOT_EMPTY(pop_back)
  * the vector grows, shrinks or moves (append, clear, reserve, or deleting
  * it) they point into freed memory, and reading through them did. Reading
  * now first checks that the vector behind the iterator's sequence is still
- * there with the same bounds. Stepping only compares those pointers and
- * reads nothing. */
+ * there with the same bounds, and the iterator itself. Stepping only
+ * compares those pointers and reads nothing. */
 %fragment("zelmo_vector_iterator", "header", fragment="SwigPyIterator_T",
           fragment="zelmo_iterator_guards") %{
 namespace swig {
@@ -71,6 +71,8 @@ PyObject *SwigPyForwardIteratorClosed_T<std::vector<std::string>::iterator>::val
   PyObject *seq = this->*member_of(zelmo::swig_guards::iterator_sequence());
   int res = SWIG_ConvertPtr(seq, &found,
       SWIGTYPE_p_std__vectorT_std__string_std__allocatorT_std__string_t_t, 0);
+  // Finding the vector may run Python code, which may destroy this iterator.
+  if (!zelmo::swig_guards::arguments_intact("SwigPyIterator_value")) return nullptr;
   auto *vector = static_cast<std::vector<std::string> *>(found);
   if (!SWIG_IsOK(res) || !vector || vector->begin() != begin || vector->end() != end) {
     if (!PyErr_Occurred()) PyErr_SetString(PyExc_RuntimeError, "StringVector changed during iteration");

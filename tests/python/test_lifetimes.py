@@ -73,6 +73,15 @@ LIFETIME_PROBES = {
         it = StringVector(["a", "b"]).iterator()
         raises(lambda: _zelmo.SwigPyIterator_distance(
             it, destroying(it, _zelmo.delete_SwigPyIterator, StringVector(["c"]).iterator())), destroyed)
+        # An iterator asked of a temporary finds its vector through Python
+        # code while it is compared or read.
+        names = StringVector(["a" * 40, "b" * 40])
+        walker = None
+        sequence = destroying(None, lambda _: _zelmo.delete_SwigPyIterator(walker), names)
+        walker = _zelmo_strings.StringVector_iterator(sequence)
+        raises(lambda: _zelmo.SwigPyIterator_distance(walker, names.iterator()), destroyed)
+        walker = _zelmo_strings.StringVector_iterator(sequence)
+        raises(walker.value, destroyed)
         # Python code run while a key or a value is read, after the vector
         # itself was converted.
         class Index:
