@@ -24,16 +24,17 @@
 // inverse, which finds short solutions sooner.
 //
 // Tables, built once per process from the model's own face turns (never
-// typed in), by prepare() or by the first solve, and kept in memory only:
+// typed in), by prepare() or by the first solve, and kept in memory only.
+// Bounds are distances of at most 15, two to a byte.
 //   phase 1 moves: twist 2187, flip 2048, slice 495 values x 18 turns        0.17 MiB
-//   phase 1 bounds: slice x twist, slice x flip, a byte each                 1.99 MiB
-//   phase 1 bound twist x flip, up to the rotations X2, Y2, Z2 (567 twist
-//     classes x 2048 flips; flips and twists seen rotated, 0.03 MiB)         1.14 MiB
+//   phase 1 bounds: slice x twist, slice x flip                              1.00 MiB
+//   phase 1 bound twist x flip, up to the rotations X2, Y2, Z2: 567 twist
+//     classes x 2048 flips, with each twist's class and each flip rotated    0.59 MiB
 //   phase 2 moves: 8! corner and U/D edge permutations, 4! middle
 //     permutations, 70 places of the D corners and of the D edges, x 10      1.54 MiB
 //   phase 2 bounds: corner and edge permutations x middle permutation,
-//     corner permutation x D edge places, edge permutation x D corner places 7.23 MiB
-//   in all 12.1 MiB, built in about 300 ms on one core of a 2020s x86 server.
+//     corner permutation x D edge places, edge permutation x D corner places 3.62 MiB
+//   in all 6.9 MiB, built in about 300 ms on one core of a 2020s x86 server.
 // Only twist x flip is reduced by symmetry: the other pairs are small in
 // full, and a reduced table costs a lookup more at every node.
 //

@@ -73,12 +73,12 @@ std::vector<uint8_t> distances(std::size_t size, int moves, Next next, Twins twi
 // The distances of the pair (first, second), each with its move table.
 // Sizes and move counts are constants, so that the divisions are cheap.
 template <std::size_t SecondSize, int Moves>
-std::vector<uint8_t> pair_depths(std::vector<uint16_t> const& first_move,
+Depths pair_depths(std::vector<uint16_t> const& first_move,
                                  std::vector<uint16_t> const& second_move) {
-  return distances(first_move.size() / Moves * SecondSize, Moves, [&](std::size_t state, int m) {
+  return Depths(distances(first_move.size() / Moves * SecondSize, Moves, [&](std::size_t state, int m) {
     std::size_t first = state / SecondSize, second = state % SecondSize;
     return first_move[first * Moves + m] * SecondSize + second_move[second * Moves + m];
-  }, [](std::size_t, auto) {});
+  }, [](std::size_t, auto) {}));
 }
 
 // For each value of a coordinate, the value in each rotated view (the
@@ -123,7 +123,7 @@ void build_phase1(Tables& t) {
       if (twist_conjugate[t.representatives[c] * kSymmetries + s] == t.representatives[c]) stabilisers[c].push_back(s);
     }
   }
-  t.twist_flip_depth = distances(t.representatives.size() * kFlips, kFaceTurns, [&t](std::size_t state, int m) {
+  t.twist_flip_depth = Depths(distances(t.representatives.size() * kFlips, kFaceTurns, [&t](std::size_t state, int m) {
     int const twist = t.twist_move[t.representatives[state / kFlips] * kFaceTurns + m];
     int const flip = t.flip_move[state % kFlips * kFaceTurns + m];
     return t.twist_flip_index(twist, flip);
@@ -132,7 +132,7 @@ void build_phase1(Tables& t) {
     // representative: the same pair of coordinates, as far from solved.
     std::size_t const base = state - state % kFlips;
     for (int s : stabilisers[state / kFlips]) set(base + t.flip_conjugate[state % kFlips * kSymmetries + s]);
-  });
+  }));
 }
 
 void build_phase2(Tables& t) {
@@ -148,18 +148,26 @@ void build_phase2(Tables& t) {
   t.edge_d_corners_depth = pair_depths<kLayerPlaces, kPhase2Turns>(t.edge_move, t.d_corners_move);
 }
 
-template <class... Vectors>
-std::size_t bytes_of(Vectors const&... v) {
-  return ((v.size() * sizeof(v[0])) + ...);
+template <class T>
+std::size_t bytes_of(std::vector<T> const& v) {
+  return v.size() * sizeof(T);
 }
+std::size_t bytes_of(Depths const& d) { return d.bytes(); }
 
 }  // namespace
 
+Depths::Depths(std::vector<uint8_t> const& depths) : packed_((depths.size() + 1) / 2) {
+  for (std::size_t i = 0; i < depths.size(); ++i) packed_[i >> 1] |= static_cast<uint8_t>(depths[i] << ((i & 1) << 2));
+}
+
 std::size_t Tables::bytes() const {
-  return bytes_of(twist_move, flip_move, slice_move, slice_twist_depth, slice_flip_depth, twist_class,
-                  twist_symmetry, representatives, flip_conjugate, twist_flip_depth, corner_move,
-                  edge_move, slice_permutation_move, d_corners_move, d_edges_move, corner_slice_depth,
-                  edge_slice_depth, corner_d_edges_depth, edge_d_corners_depth);
+  std::size_t total = 0;
+  auto add = [&total](auto const&... tables) { ((total += bytes_of(tables)), ...); };
+  add(twist_move, flip_move, slice_move, slice_twist_depth, slice_flip_depth, twist_class, twist_symmetry,
+      representatives, flip_conjugate, twist_flip_depth, corner_move, edge_move, slice_permutation_move,
+      d_corners_move, d_edges_move, corner_slice_depth, edge_slice_depth, corner_d_edges_depth,
+      edge_d_corners_depth);
+  return total;
 }
 
 Tables const& tables() {

@@ -23,10 +23,24 @@ namespace zelmo::solver {
 inline constexpr int kPhase2Turns = 10;
 inline constexpr std::array<uint8_t, kPhase2Turns> kPhase2Moves{0, 1, 2, 4, 7, 9, 10, 11, 13, 16};
 
+// Distances of at most 15, two to a byte: half the cache they would take
+// as bytes, which the search, waiting on these reads, feels.
+class Depths {
+ public:
+  Depths() = default;
+  explicit Depths(std::vector<uint8_t> const& depths);
+
+  int operator[](std::size_t i) const { return (packed_[i >> 1] >> ((i & 1) << 2)) & 15; }
+  std::size_t bytes() const { return packed_.size(); }
+
+ private:
+  std::vector<uint8_t> packed_;
+};
+
 struct Tables {
   // Phase 1: all 18 face turns.
   std::vector<uint16_t> twist_move, flip_move, slice_move;
-  std::vector<uint8_t> slice_twist_depth, slice_flip_depth;
+  Depths slice_twist_depth, slice_flip_depth;
   // Twist and flip up to the rotations keeping every axis (kSymmetries):
   // the twist's class and the symmetry taking it to its representative,
   // the representatives, each flip seen in each rotation, and the depths
@@ -34,7 +48,7 @@ struct Tables {
   std::vector<uint16_t> twist_class;
   std::vector<uint8_t> twist_symmetry;
   std::vector<uint16_t> representatives, flip_conjugate;
-  std::vector<uint8_t> twist_flip_depth;
+  Depths twist_flip_depth;
 
   std::size_t twist_flip_index(int twist, int flip) const {
     return std::size_t{twist_class[twist]} * kFlips + flip_conjugate[flip * kSymmetries + twist_symmetry[twist]];
@@ -42,8 +56,8 @@ struct Tables {
 
   // Phase 2: the turns of kPhase2Moves.
   std::vector<uint16_t> corner_move, edge_move, slice_permutation_move, d_corners_move, d_edges_move;
-  std::vector<uint8_t> corner_slice_depth, edge_slice_depth;  // with the slice permutation
-  std::vector<uint8_t> corner_d_edges_depth, edge_d_corners_depth;
+  Depths corner_slice_depth, edge_slice_depth;  // with the slice permutation
+  Depths corner_d_edges_depth, edge_d_corners_depth;
 
   // Bytes held by all the tables.
   std::size_t bytes() const;
