@@ -88,6 +88,7 @@ Turns turns_of(std::vector<std::string> const& moves) {
 
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
 class Parser {
  public:
   explicit Parser(std::string_view text) : text_(text) {}

@@ -50,7 +50,6 @@ std::string letters_of(Cube const& cube, Letters const& letter_of) {
   return text;
 }
 
-
 // ----- Validation, shared by every reader ------------------------------------
 
 constexpr std::size_t kPlaces = 54;
@@ -224,28 +223,26 @@ constexpr std::array<uint8_t, 256> colour_of_byte(Letters const& letters) {
 // Step 1 for a 54-letter string: each letter's colour, or the first fault.
 Colours letter_colours(std::string_view text, Letters const& letters, std::string_view alphabet) {
   std::array<uint8_t, 256> const colour_of = colour_of_byte(letters);
-  Colours colours;
-  if (text.size() == kPlaces) {
-    bool known = true;
-    for (std::size_t position = 0; position < kPlaces; ++position) {
-      colours[position] = colour_of[static_cast<uint8_t>(text[position])];
-      known = known && colours[position] != 0;
-    }
-    if (known) return colours;
-  }
-  std::size_t const count = detail::char_count(text);
-  if (count != kPlaces) reject("expected 54 letters, got " + std::to_string(count));
-  for (std::size_t position = 0, at = 0; position < kPlaces; ++position) {
-    std::size_t const length = char_length(text.substr(at));
-    if (length != 1 || colour_of[static_cast<uint8_t>(text[at])] == 0) {
-      std::string names;
-      for (char c : alphabet) append_word(names, std::string_view(&c, 1));
-      reject("sticker " + place_name(place_of(position)) + " is " + describe_char(text.substr(at)) +
-             ", not one of " + names);
+  Colours colours{};
+  std::size_t count = 0, first_unknown = kPlaces, unknown_at = 0;
+  for (std::size_t at = 0; at < text.size(); ++count) {
+    uint8_t const byte = static_cast<uint8_t>(text[at]);
+    std::size_t const length = byte < 0x80 ? 1 : char_length(text.substr(at));
+    uint8_t const colour = length == 1 ? colour_of[byte] : 0;
+    if (count < kPlaces) {
+      colours[count] = colour;
+      if (colour == 0 && first_unknown == kPlaces) first_unknown = count, unknown_at = at;
     }
     at += length;
   }
-  return colours;  // not reached: a text of 54 known letters took the way above
+  if (count != kPlaces) reject("expected 54 letters, got " + std::to_string(count));
+  if (first_unknown != kPlaces) {
+    std::string names;
+    for (char c : alphabet) append_word(names, std::string_view(&c, 1));
+    reject("sticker " + place_name(place_of(first_unknown)) + " is " + describe_char(text.substr(unknown_at)) +
+           ", not one of " + names);
+  }
+  return colours;
 }
 
 // Step 1 for a net: its layout, glyph by glyph, as Cube::toString draws it.
