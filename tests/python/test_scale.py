@@ -36,7 +36,10 @@ def test_a_process_pool_solves_cubes_as_this_process_does():
     assert solutions == [solve(cube) for cube in cubes]
 
 
-def test_the_readme_dask_example_solves_1000_scrambles():
+def test_the_readme_dask_example_solves_scrambles():
     pytest.importorskip("dask.distributed")
+    example = readme_example("LocalCluster")
+    # A tenth of its cubes keeps the test quick, on two cores or under ASan.
+    assert example.count("range(1000)") == 1
     # Its own assert checks every solution.
-    assert len(run_as_main(readme_example("LocalCluster"))["solutions"]) == 1000
+    assert len(run_as_main(example.replace("range(1000)", "range(100)"))["solutions"]) == 100
