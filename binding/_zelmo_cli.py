@@ -38,31 +38,37 @@ class InputError(Exception):
     limits: reported, then exit status 1."""
 
 
-def _count(text):
-    value = int(text)
-    if value < 1:
-        raise argparse.ArgumentTypeError(f"must be at least 1, not {value}")
+def _integer(text, low, high=None):
+    try:
+        value = int(text, 0)
+    except ValueError:
+        raise argparse.ArgumentTypeError(f"not an integer: {text!r}") from None
+    if high is not None and not low <= value <= high:
+        raise argparse.ArgumentTypeError(f"must be from {low} to {high}, not {text}")
+    if value < low:
+        raise argparse.ArgumentTypeError(f"must be at least {low}, not {text}")
     return value
+
+
+def _count(text):
+    return _integer(text, 1)
 
 
 def _length(text):
-    value = int(text)
-    if value < 0:
-        raise argparse.ArgumentTypeError(f"must be at least 0, not {value}")
-    return value
-
-
-def _seconds(text):
-    value = float(text)
-    if not (value > 0 and math.isfinite(value)):
-        raise argparse.ArgumentTypeError(f"must be a positive number of seconds, not {text}")
-    return value
+    return _integer(text, 0)
 
 
 def _seed(text):
-    value = int(text, 0)
-    if not 0 <= value < _SEEDS:
-        raise argparse.ArgumentTypeError(f"must be from 0 to 2**64 - 1, not {text}")
+    return _integer(text, 0, _SEEDS - 1)
+
+
+def _seconds(text):
+    try:
+        value = float(text)
+    except ValueError:
+        value = math.nan
+    if not (value > 0 and math.isfinite(value)):
+        raise argparse.ArgumentTypeError(f"must be a positive number of seconds, not {text!r}")
     return value
 
 
@@ -216,8 +222,9 @@ def _print_answer(number, future, progress):
 
 
 class _Progress:
-    """A bar on standard error, drawn only when it is a terminal and the work
-    has gone on for a while, so quick runs and pipes see nothing."""
+    """A bar on standard error, drawn only when it is a terminal, the answers
+    go elsewhere and the work has gone on for a while: quick runs and pipes
+    see nothing."""
 
     _DELAY = 1.0
     _WIDTH = 30
@@ -227,7 +234,9 @@ class _Progress:
         self._done = 0
         self._start = time.monotonic()
         self._drawn_at = None
-        self._shown = total > 1 and sys.stderr.isatty()
+        # Answers on the same terminal show the progress themselves, and a
+        # bar drawn between them would garble them.
+        self._shown = total > 1 and sys.stderr.isatty() and not sys.stdout.isatty()
 
     def step(self):
         self._done += 1
