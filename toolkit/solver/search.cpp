@@ -46,15 +46,22 @@ class TwoPhase {
   }
 
  private:
-  int bound(Phase1 p) const {
-    return std::max({t_.slice_twist_depth[p.slice * kTwists + p.twist],
-                     t_.slice_flip_depth[p.slice * kFlips + p.flip],
-                     t_.twist_flip_depth[t_.twist_flip_index(p.twist, p.flip)]});
+  // A lower bound on the moves left in the phase: the largest of its
+  // tables, read as one table and then the others.
+  template <class State>
+  int bound(State p) const {
+    return std::max(first_bound(p), other_bounds(p));
   }
 
-  int bound(Phase2 p) const {
-    return std::max({t_.corner_slice_depth[p.corner * kSlicePermutations + p.slice],
-                     t_.edge_slice_depth[p.edge * kSlicePermutations + p.slice],
+  int first_bound(Phase1 p) const { return t_.slice_twist_depth[p.slice * kTwists + p.twist]; }
+  int other_bounds(Phase1 p) const {
+    return std::max(t_.slice_flip_depth[p.slice * kFlips + p.flip],
+                    t_.twist_flip_depth[t_.twist_flip_index(p.twist, p.flip)]);
+  }
+
+  int first_bound(Phase2 p) const { return t_.corner_slice_depth[p.corner * kSlicePermutations + p.slice]; }
+  int other_bounds(Phase2 p) const {
+    return std::max({t_.edge_slice_depth[p.edge * kSlicePermutations + p.slice],
                      t_.corner_d_edges_depth[p.corner * kLayerPlaces + p.d_edges],
                      t_.edge_d_corners_depth[p.edge * kLayerPlaces + p.d_corners]});
   }
@@ -80,13 +87,22 @@ class TwoPhase {
                      views_[view_]) != views_.begin() + static_cast<std::ptrdiff_t>(view_);
   }
 
-  // The bounds of all children of `at`, every table read issued before any
-  // is compared, so that their waits for memory overlap. With one move to
-  // go a child must be in the goal, which needs no table.
+  // The bounds of all children of `at`, as far as they matter (a bound of
+  // togo or more prunes, whatever its exact value). The reads of one pass
+  // are all issued before any is compared, so that their waits for memory
+  // overlap: first one table for every child, then the others for those it
+  // left. With one move to go a child must be in the goal: no table.
   template <class State, std::size_t Moves>
   void child_bounds(State at, int togo, std::array<State, Moves>& next, std::array<int, Moves>& bounds) const {
     for (std::size_t m = 0; m < Moves; ++m) next[m] = after(at, static_cast<int>(m));
-    for (std::size_t m = 0; m < Moves; ++m) bounds[m] = togo == 1 ? !at_goal(next[m]) : bound(next[m]);
+    if (togo == 1) {
+      for (std::size_t m = 0; m < Moves; ++m) bounds[m] = !at_goal(next[m]);
+      return;
+    }
+    for (std::size_t m = 0; m < Moves; ++m) bounds[m] = first_bound(next[m]);
+    for (std::size_t m = 0; m < Moves; ++m) {
+      if (bounds[m] < togo) bounds[m] = std::max(bounds[m], other_bounds(next[m]));
+    }
   }
 
   // `at` is the state after moves_[0, depth) and can reach H in `togo`.
@@ -113,8 +129,10 @@ class TwoPhase {
           compose(states_[valid_states_], face_turn_pieces()[moves_[valid_states_]]);
     }
     Cubies const& pieces = states_[d1];
-    Phase2 at{corner_permutation_of(pieces), 0, slice_permutation_of(pieces), d_corners_of(pieces), d_edges_of(pieces)};
-    if (t_.corner_slice_depth[at.corner * kSlicePermutations + at.slice] > max_length_ - d1) return;
+    // Most are too far by the corners alone; the edges are read after.
+    Phase2 at{corner_permutation_of(pieces), 0, slice_permutation_of(pieces), d_corners_of(pieces),
+              d_edges_of(pieces)};
+    if (first_bound(at) > max_length_ - d1) return;
     at.edge = edge_permutation_of(pieces);
     int const found_before = found_;
     for (int togo = bound(at); togo <= max_length_ - d1 && found_ == found_before && !stop_; ++togo) {
