@@ -31,7 +31,8 @@
 //
 // Every other function takes either algorithm text or a list of move names
 // (the 54, exact). A list with any other name throws std::invalid_argument
-// ("invalid move name 'R3' at index 1") before anything is done.
+// ("invalid move name 'R3' at index 1") before anything is done. A braced
+// list is ambiguous between the two: write std::vector<std::string>{"R", "U"}.
 //
 // Thread safety: the functions keep no state.
 
