@@ -10,6 +10,7 @@ instead. Prints the installed files; fails with the first surprise.
 import importlib
 import importlib.metadata
 import pathlib
+import pickle
 import sysconfig
 
 SITE = pathlib.Path(sysconfig.get_paths()["platlib"]).resolve()
@@ -21,7 +22,7 @@ def main():
     print("installed:", ", ".join(installed))
     assert not any("cube_demo" in f or "test" in f or "include/" in f for f in installed), installed
     stubs = [f for f in installed if f.endswith(".pyi") and "/" not in f]
-    assert {"zelmo.pyi", "zelmo_strings.pyi"} <= set(stubs), stubs
+    assert {"zelmo.pyi", "zelmo_strings.pyi", "zelmo_toolkit.pyi"} <= set(stubs), stubs
     assert "py.typed" in installed, installed
     for stub in stubs:
         name = stub[: -len(".pyi")]
@@ -33,6 +34,9 @@ def main():
     zelmo = importlib.import_module("zelmo")
     vector = importlib.import_module("zelmo_strings").StringVector(["R", "R'"])
     assert zelmo.Cube().apply_moves(vector) == zelmo.Cube()
+    toolkit = importlib.import_module("zelmo_toolkit")
+    cube = toolkit.apply(zelmo.Cube(), "(R U R' U')2")
+    assert pickle.loads(pickle.dumps(cube)) == cube == toolkit.from_facelets(toolkit.to_facelets(cube))
 
 
 if __name__ == "__main__":
