@@ -10,6 +10,7 @@ import pytest
 import _zelmo
 import zelmo
 import zelmo_toolkit as toolkit
+from support import rss_growth
 from zelmo_strings import StringVector
 
 SOLVED_FACELETS = "UUUUUUUUURRRRRRRRRFFFFFFFFFDDDDDDDDDLLLLLLLLLBBBBBBBBB"
@@ -230,3 +231,39 @@ def test_bad_moves_change_nothing():
 
     with pytest.raises(KeyError):
         toolkit.invert(Broken())
+
+
+def test_memory_stays_flat_over_many_calls_and_errors():
+    good, bad = rss_growth(
+        """
+        import pickle, zelmo, zelmo_toolkit as toolkit
+        cube = toolkit.apply(zelmo.Cube(), "R U F' l2 M E' S X' b d2 Y")
+        text, net = toolkit.to_colors(cube), str(cube)
+        def attempt(function, *args):
+            try:
+                function(*args)
+            except (TypeError, ValueError):
+                pass
+        for _ in range(1000):
+            toolkit.key(toolkit.from_net(net))
+            attempt(toolkit.parse, "R Q")
+        """,
+        """
+        for _ in range(50000):
+            toolkit.key(toolkit.from_colors(text))
+            toolkit.apply(cube, "(R U R' U')2 [F: R]")
+            pickle.loads(pickle.dumps(cube))
+            toolkit.from_net(net)
+        """,
+        """
+        for _ in range(50000):
+            attempt(toolkit.from_colors, text[::-1])
+            attempt(toolkit.from_faces, (1, 2, 3))
+            attempt(toolkit.apply, cube, ["R", "Q"])
+            attempt(toolkit.simplify, "[R U]")
+            attempt(toolkit.invert, [1])
+        """,
+    )
+    # A leak of one object per call would be at least 10 MB here.
+    assert good < 4 << 20
+    assert bad < 4 << 20
