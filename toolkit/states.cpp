@@ -122,9 +122,13 @@ std::array<uint8_t, 8> faces_of_centres(Colours const& colours, Letters const& l
                                         kStandardFaceOf[centre_colour(colours, kR)],
                                         kStandardFaceOf[centre_colour(colours, kF)]};
   if (corner_reading(standard).piece == kNoPiece) {
+    // Faces in facelet order lie on axis face mod 3: three axes and still no
+    // corner is a corner read the wrong way round.
+    bool const mirrored = standard[0] % 3 != standard[1] % 3 && standard[1] % 3 != standard[2] % 3 &&
+                          standard[0] % 3 != standard[2] % 3;
     std::array<Facelet, 3> const centres{{{kU, 4}, {kR, 4}, {kF, 4}}};
     reject("centres " + place_names(centres) + " are " + quoted_colours(colours, centres, letters) +
-           ", which no holding of the cube shows (a mirror image)");
+           ", which no holding of the cube shows" + (mirrored ? " (a mirror image)" : ""));
   }
   std::array<uint8_t, 8> face_of;
   face_of.fill(6);

@@ -171,6 +171,8 @@ TEST(States, ColourReaderChecksTheHolding) {
       {"U and F swapped", faces_swapped(0, 2), "centres U4 and D4 are 'G' and 'Y', not opposite colours"},
       {"R and L swapped", faces_swapped(1, 4),
        "centres U4 R4 F4 are 'W' 'O' 'G', which no holding of the cube shows (a mirror image)"},
+      {"white and yellow on R and L too", with(with(solved, {{"R4", 'W'}, {"L4", 'Y'}}), {{"U0", 'R'}, {"D0", 'O'}}),
+       "centres U4 R4 F4 are 'W' 'W' 'G', which no holding of the cube shows"},
   };
   for (ReaderFault const& row : kRows) {
     EXPECT_EQ(fault(zelmo::from_colors, std::string_view(row.input)), row.message) << row.what;
