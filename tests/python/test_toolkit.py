@@ -10,7 +10,7 @@ import pytest
 import _zelmo
 import zelmo
 import zelmo_toolkit as toolkit
-from support import rss_growth
+from support import rss_growth, run_child
 from zelmo_strings import StringVector
 
 SOLVED_FACELETS = "UUUUUUUUURRRRRRRRRFFFFFFFFFDDDDDDDDDLLLLLLLLLBBBBBBBBB"
@@ -21,6 +21,20 @@ FACE_TURNS = StringVector("R U F' L2 D B' R2 U' F2 D2 L' B".split())
 
 def scrambled():
     return zelmo.Cube().apply_moves(SCRAMBLE)
+
+
+def test_importing_the_toolkit_changes_nothing_in_zelmo():
+    result = run_child("""
+        import _zelmo, zelmo
+        def surface():
+            return (sorted(vars(_zelmo)), sorted(vars(zelmo)), sorted(vars(zelmo.Cube)),
+                    _zelmo.Cube_R(zelmo.Cube()).__class__ is zelmo.Cube)
+        before = surface()
+        import zelmo_toolkit
+        assert surface() == before
+        print("ok")
+    """)
+    assert result.returncode == 0 and result.stdout == "ok\n", result.stderr
 
 
 def test_solved_cube_reads_as_nine_of_each_face():
