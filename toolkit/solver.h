@@ -34,7 +34,8 @@
 //     permutations, 70 places of the D corners and of the D edges, x 10      1.54 MiB
 //   phase 2 bounds: corner and edge permutations x middle permutation,
 //     corner permutation x D edge places, edge permutation x D corner places 3.62 MiB
-//   in all 6.9 MiB, built in about 300 ms on one core of a 2020s x86 server.
+//   in all 6.9 MiB, built in 250 to 500 ms on one core of a 2020s x86 server
+//   (the more, the busier the machine).
 // Only twist x flip is reduced by symmetry: the other pairs are small in
 // full, and a reduced table costs a lookup more at every node.
 //
@@ -55,8 +56,9 @@
 namespace zelmo {
 
 struct SolveOptions {
-  // The longest solution accepted, in face turns (0 or more). Every cube has
-  // one of 20; below a cube's distance the search is exhaustive, which for
+  // The longest solution accepted, in face turns (0 or more; bounds past 30
+  // are searched as 30). Every cube has one of 20; below a cube's distance
+  // the search is exhaustive, which for
   // bounds past about 14 on a scrambled cube takes very long without a
   // timeout.
   int max_length = 21;
