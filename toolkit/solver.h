@@ -58,9 +58,8 @@ namespace zelmo {
 struct SolveOptions {
   // The longest solution accepted, in face turns (0 or more; bounds past 30
   // are searched as 30). Every cube has one of 20; below a cube's distance
-  // the search is exhaustive, which for
-  // bounds past about 14 on a scrambled cube takes very long without a
-  // timeout.
+  // the search is exhaustive, which for bounds past about 14 on a scrambled
+  // cube takes very long without a timeout.
   int max_length = 21;
   // Without a timeout, solve returns the first solution of at most
   // max_length turns it finds. With one (0 or more seconds), it goes on

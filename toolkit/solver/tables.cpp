@@ -7,6 +7,15 @@ namespace {
 
 constexpr uint8_t kUnreached = 0xff;
 
+// A hint to start reading `address` now; nothing where there is no such hint.
+inline void prefetch(void const* address) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(address);
+#else
+  (void)address;
+#endif
+}
+
 constexpr std::array<uint8_t, kFaceTurns> kAllFaceTurns = [] {
   std::array<uint8_t, kFaceTurns> moves{};
   for (int m = 0; m < kFaceTurns; ++m) moves[m] = static_cast<uint8_t>(m);
@@ -55,6 +64,11 @@ std::vector<uint8_t> distances(std::size_t size, int moves, Next next, Twins twi
     std::size_t const before = reached;
     for (std::size_t state = 0; state < size; ++state) {
       if (forwards ? depth[state] != d : depth[state] != kUnreached) continue;
+      if (!forwards) {
+        // Asked for at once, the neighbours arrive together, and the search
+        // below still stops at the first one in the last level.
+        for (int m = 0; m < moves; ++m) prefetch(&depth[next(state, m)]);
+      }
       for (int m = 0; m < moves; ++m) {
         std::size_t const other = next(state, m);
         if (forwards && depth[other] == kUnreached) {
