@@ -71,26 +71,31 @@ struct python_error_pending {};
 // led to are held until it returns, and each pointer it took from them is
 // noted, so that the call fails instead of using one that was destroyed.
 
+// The first N items in place, any more on the heap: a call rarely uses more
+// than a few, and allocates nothing for them.
 template <class T, std::size_t N>
 class SmallList {
  public:
   void push(T value) {
     if (size_ < N) {
       inline_[size_++] = value;
-    } else {
-      more_.push_back(value);
+      return;
     }
+    if (!more_) more_ = std::make_unique<std::vector<T>>();
+    more_->push_back(value);
   }
   template <class F>
   void for_each(F f) {
     for (std::size_t i = 0; i < size_; ++i) f(inline_[i]);
-    for (T &value : more_) f(value);
+    if (more_) {
+      for (T &value : *more_) f(value);
+    }
   }
 
  private:
   std::array<T, N> inline_;
   std::size_t size_ = 0;
-  std::vector<T> more_;
+  std::unique_ptr<std::vector<T>> more_;
 };
 
 class CallScope {
@@ -104,8 +109,12 @@ class CallScope {
   CallScope &operator=(CallScope const &) = delete;
 
   // The scope of the call running on this thread, or null outside any call.
+  // Per thread, since Python code run during a conversion may let another
+  // thread call in; in the static TLS block, which an extension may use for
+  // a few bytes, so that reaching it costs no call (a general-dynamic access
+  // made each call some 5% dearer).
   static CallScope *&innermost() {
-    thread_local CallScope *scope = nullptr;
+    [[gnu::tls_model("initial-exec")]] static thread_local CallScope *scope = nullptr;
     return scope;
   }
 
@@ -304,6 +313,7 @@ inline bool trusted_in_registry(PyTypeObject *type) {
 inline bool is_pointer_object(PyObject *obj) {
   PyTypeObject *type = Py_TYPE(obj);
   if (type == SwigPyObject_Type()) return true;
+  if (std::strcmp(type->tp_name, SWIG_RUNTIME_MODULE ".SwigPyObject") != 0) return false;
   static PyTypeObject *remembered[kMaxPointerTypes];
   for (PyTypeObject *seen : remembered) {
     if (seen == type) return true;
