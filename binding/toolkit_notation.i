@@ -109,7 +109,10 @@ inline Cube apply(Cube const &cube, Moves const &moves) {
     if (!$result) SWIG_fail;
     for (std::size_t i = 0; i < names.size(); ++i) {
       PyObject *name = PyUnicode_FromStringAndSize(names[i].data(), static_cast<Py_ssize_t>(names[i].size()));
-      if (!name) SWIG_fail;
+      if (!name) {
+        Py_CLEAR($result);  // the failure path returns null and would leak the list
+        SWIG_fail;
+      }
       PyList_SET_ITEM($result, static_cast<Py_ssize_t>(i), name);
     }
   }

@@ -78,7 +78,10 @@ inline PyObject *int_of(CubeKey const &key) {
   if (!$result) SWIG_fail;
   for (Py_ssize_t i = 0; i < 6; ++i) {
     PyObject *word = PyLong_FromUnsignedLong($1[i]);
-    if (!word) SWIG_fail;
+    if (!word) {
+      Py_CLEAR($result);  // the failure path returns null and would leak the tuple
+      SWIG_fail;
+    }
     PyTuple_SET_ITEM($result, i, word);
   }
 }
