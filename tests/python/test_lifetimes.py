@@ -102,6 +102,34 @@ LIFETIME_PROBES = {
             yield "c"
         raises(lambda: names.__setitem__(slice(0, 1), emptying()), destroyed)
     """,
+    "threads_switching_during_conversions": """
+        import sys, threading, time, zelmo
+        from zelmo_strings import StringVector
+        sys.setswitchinterval(1e-6)
+        class Slow:  # lets another thread call in while an argument is converted
+            def __init__(self, make):
+                self.make = make
+            def __getattr__(self, name):
+                time.sleep(0)
+                return getattr(self.make(), name)
+        failures = []
+        def work():
+            try:
+                for _ in range(500):
+                    assert zelmo.Cube().R() == Slow(lambda: zelmo.Cube().R())
+                    assert zelmo.Cube().apply_moves(Slow(lambda: StringVector(["R"]))) == zelmo.Cube().R()
+                    names = StringVector(["a", "b"])
+                    names[0:1] = (n for n in ["c"] if time.sleep(0) is None)
+                    assert list(names) == ["c", "b"]
+            except BaseException as error:
+                failures.append(error)
+        threads = [threading.Thread(target=work) for _ in range(8)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        assert not failures, failures
+    """,
     "iterators_stay_owned_after_every_step": """
         import gc, _zelmo
         from zelmo_strings import StringVector
