@@ -8,13 +8,43 @@ namespace {
 
 // Whether `move` may follow a turn of `last_face` (-1: none). Same-face turns
 // merge; turns of opposite faces commute, so only one order is searched.
-bool may_follow(int move, int last_face) {
+constexpr bool may_follow(int move, int last_face) {
   int face = face_of(move);
   if (last_face < 0) return true;
   return face != last_face && (face % 3 != last_face % 3 || face > last_face);
 }
 
-bool keeps_in_h(int move) { return std::find(kPhase2Moves.begin(), kPhase2Moves.end(), move) != kPhase2Moves.end(); }
+constexpr bool keeps_in_h(int move) {
+  return std::find(kPhase2Moves.begin(), kPhase2Moves.end(), move) != kPhase2Moves.end();
+}
+
+// The turns a node tries, as indices into its phase's turns, in order.
+struct Choices {
+  std::array<uint8_t, kFaceTurns> index{};
+  int count = 0;
+};
+
+// Per face of the turn before (entry face + 1; entry 0: none), the turns
+// that may follow it; with `leaving_h`, only those that leave H, as a
+// phase 1 must end (any other last turn would make it a shorter phase 1).
+// Left out before their bounds are read, they cost no table reads.
+template <std::size_t Moves>
+constexpr std::array<Choices, 7> choices(std::array<uint8_t, Moves> const& moves, bool leaving_h) {
+  std::array<Choices, 7> result{};
+  for (int last_face = -1; last_face < 6; ++last_face) {
+    Choices& c = result[last_face + 1];
+    for (std::size_t i = 0; i < Moves; ++i) {
+      if (may_follow(moves[i], last_face) && !(leaving_h && keeps_in_h(moves[i]))) {
+        c.index[c.count++] = static_cast<uint8_t>(i);
+      }
+    }
+  }
+  return result;
+}
+
+constexpr std::array<Choices, 7> kPhase1Choices = choices(kAllFaceTurns, false);
+constexpr std::array<Choices, 7> kPhase1LastChoices = choices(kAllFaceTurns, true);
+constexpr std::array<Choices, 7> kPhase2Choices = choices(kPhase2Moves, false);
 
 struct Phase1 {
   int twist, flip, slice;
@@ -87,21 +117,23 @@ class TwoPhase {
                      views_[view_]) != views_.begin() + static_cast<std::ptrdiff_t>(view_);
   }
 
-  // The bounds of all children of `at`, as far as they matter (a bound of
-  // togo or more prunes, whatever its exact value). The reads of one pass
-  // are all issued before any is compared, so that their waits for memory
-  // overlap: first one table for every child, then the others for those it
-  // left. With one move to go a child must be in the goal: no table.
+  // The bounds of the children of `at` that `c` tries, as far as they
+  // matter (a bound of togo or more prunes, whatever its exact value). The
+  // reads of one pass are all issued before any is compared, so that their
+  // waits for memory overlap: first one table for every child, then the
+  // others for those it left. With one move to go a child must be in the
+  // goal: no table.
   template <class State, std::size_t Moves>
-  void child_bounds(State at, int togo, std::array<State, Moves>& next, std::array<int, Moves>& bounds) const {
-    for (std::size_t m = 0; m < Moves; ++m) next[m] = after(at, static_cast<int>(m));
+  void child_bounds(State at, int togo, Choices const& c, std::array<State, Moves>& next,
+                    std::array<int, Moves>& bounds) const {
+    for (int k = 0; k < c.count; ++k) next[k] = after(at, c.index[k]);
     if (togo == 1) {
-      for (std::size_t m = 0; m < Moves; ++m) bounds[m] = !at_goal(next[m]);
+      for (int k = 0; k < c.count; ++k) bounds[k] = !at_goal(next[k]);
       return;
     }
-    for (std::size_t m = 0; m < Moves; ++m) bounds[m] = first_bound(next[m]);
-    for (std::size_t m = 0; m < Moves; ++m) {
-      if (bounds[m] < togo) bounds[m] = std::max(bounds[m], other_bounds(next[m]));
+    for (int k = 0; k < c.count; ++k) bounds[k] = first_bound(next[k]);
+    for (int k = 0; k < c.count; ++k) {
+      if (bounds[k] < togo) bounds[k] = std::max(bounds[k], other_bounds(next[k]));
     }
   }
 
@@ -109,15 +141,15 @@ class TwoPhase {
   void phase1(Phase1 at, int depth, int togo) {
     if (spent()) return;
     if (togo == 0) return phase2_from(depth);
+    Choices const& c = (togo == 1 ? kPhase1LastChoices : kPhase1Choices)[last_face(depth) + 1];
     std::array<Phase1, kFaceTurns> next;
     std::array<int, kFaceTurns> bounds;
-    child_bounds(at, togo, next, bounds);
-    int const last = last_face(depth);
-    for (int m = 0; m < kFaceTurns && !stop_; ++m) {
-      if (bounds[m] >= togo || !may_follow(m, last) || (togo == 1 && keeps_in_h(m))) continue;
-      moves_[depth] = static_cast<int8_t>(m);
+    child_bounds(at, togo, c, next, bounds);
+    for (int k = 0; k < c.count && !stop_; ++k) {
+      if (bounds[k] >= togo) continue;
+      moves_[depth] = static_cast<int8_t>(c.index[k]);
       valid_states_ = std::min(valid_states_, depth);
-      phase1(next[m], depth + 1, togo - 1);
+      phase1(next[k], depth + 1, togo - 1);
     }
   }
 
@@ -143,14 +175,14 @@ class TwoPhase {
   void phase2(Phase2 at, int depth, int togo) {
     if (spent()) return;
     if (togo == 0) return record(depth);
+    Choices const& c = kPhase2Choices[last_face(depth) + 1];
     std::array<Phase2, kPhase2Turns> next;
     std::array<int, kPhase2Turns> bounds;
-    child_bounds(at, togo, next, bounds);
-    int const last = last_face(depth);
-    for (int i = 0; i < kPhase2Turns && !stop_; ++i) {
-      if (bounds[i] >= togo || !may_follow(kPhase2Moves[i], last)) continue;
-      moves_[depth] = static_cast<int8_t>(kPhase2Moves[i]);
-      phase2(next[i], depth + 1, togo - 1);
+    child_bounds(at, togo, c, next, bounds);
+    for (int k = 0; k < c.count && !stop_; ++k) {
+      if (bounds[k] >= togo) continue;
+      moves_[depth] = static_cast<int8_t>(kPhase2Moves[c.index[k]]);
+      phase2(next[k], depth + 1, togo - 1);
     }
   }
 

@@ -16,12 +16,6 @@ inline void prefetch(void const* address) {
 #endif
 }
 
-constexpr std::array<uint8_t, kFaceTurns> kAllFaceTurns = [] {
-  std::array<uint8_t, kFaceTurns> moves{};
-  for (int m = 0; m < kFaceTurns; ++m) moves[m] = static_cast<uint8_t>(m);
-  return moves;
-}();
-
 // The table of one coordinate under the given moves: write each value into
 // the solved cube, turn it with the model's face turn, read it back.
 template <std::size_t Moves>

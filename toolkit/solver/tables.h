@@ -19,6 +19,13 @@
 
 namespace zelmo::solver {
 
+// All 18 face turns, the phase-1 tables' order.
+inline constexpr std::array<uint8_t, kFaceTurns> kAllFaceTurns = [] {
+  std::array<uint8_t, kFaceTurns> moves{};
+  for (int m = 0; m < kFaceTurns; ++m) moves[m] = static_cast<uint8_t>(m);
+  return moves;
+}();
+
 // The ten face turns that keep a cube in H, in the order phase-2 tables use.
 inline constexpr int kPhase2Turns = 10;
 inline constexpr std::array<uint8_t, kPhase2Turns> kPhase2Moves{0, 1, 2, 4, 7, 9, 10, 11, 13, 16};
