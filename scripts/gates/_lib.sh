@@ -24,6 +24,34 @@ done
 # python_version PYTHON: its major.minor, as in "3.13".
 python_version() { "$1" -c 'import sys; print("%d.%d" % sys.version_info[:2])'; }
 
+# for_each_python FUNCTION: runs FUNCTION PYTHON for each of gate_pythons, as
+# many at once as there are jobs, since a test run keeps one core busy. The
+# output of each is kept apart and shown, in order, once all have finished;
+# fails if any did.
+for_each_python() {
+  local function="$1" out i running=0 failed=()
+  out="$(mktemp -d)"
+  for i in "${!gate_pythons[@]}"; do
+    if [ "$running" -ge "$jobs" ]; then
+      wait -n
+      running=$((running - 1))
+    fi
+    (
+      set +e
+      (set -e; "$function" "${gate_pythons[$i]}") >"$out/$i.log" 2>&1
+      echo $? >"$out/$i.status"
+    ) &
+    running=$((running + 1))
+  done
+  wait
+  for i in "${!gate_pythons[@]}"; do
+    cat "$out/$i.log" >&2
+    [ "$(cat "$out/$i.status")" -eq 0 ] || failed+=("$(python_version "${gate_pythons[$i]}")")
+  done
+  rm -rf "$out"
+  [ ${#failed[@]} -eq 0 ] || die "failed on Python ${failed[*]}"
+}
+
 repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$repo_root"
 

@@ -61,5 +61,5 @@ suite_under_asan() {
   [ "$status" -eq 0 ] || die "exercise_toolkit.py on $version failed (exit status $status)"
 }
 
-for python in "${gate_pythons[@]}"; do suite_under_asan "$python"; done
+for_each_python suite_under_asan
 passed

@@ -59,5 +59,5 @@ exercise_under_valgrind() {
   done
 }
 
-for python in "${gate_pythons[@]}"; do exercise_under_valgrind "$python"; done
+for_each_python exercise_under_valgrind
 passed

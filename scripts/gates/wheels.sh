@@ -41,5 +41,5 @@ wheel_for() {
   check_install "$env_dir" "the wheel for $version"
 }
 
-for python in "${gate_pythons[@]}"; do wheel_for "$python"; done
+for_each_python wheel_for
 passed
