@@ -180,19 +180,11 @@ inline bool threads_of(PyObject *value, int &threads) {
 // error for what it threw.
 template <typename Work>
 inline bool without_lock(Work const &work) {
-  std::exception_ptr failure;
-  Py_BEGIN_ALLOW_THREADS
   try {
-    work();
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  Py_END_ALLOW_THREADS
-  if (!failure) return true;
-  try {
-    std::rethrow_exception(failure);
+    zelmo::toolkit_binding::without_lock(work);
+    return true;
   } catch (std::invalid_argument const &e) {
-    PyErr_SetString(PyExc_ValueError, e.what());
+    zelmo::toolkit_binding::raise_value_error(e);
   } catch (...) {
     zelmo::swig_guards::raise_current_exception();
   }

@@ -13,7 +13,7 @@ namespace zelmo::scramble_binding {
 
 inline std::vector<std::string> scramble(uint64_t seed) {
   std::vector<std::string> turns;
-  zelmo::solver_binding::without_lock([&] { turns = zelmo::scramble(seed); });
+  zelmo::toolkit_binding::without_lock([&] { turns = zelmo::scramble(seed); });
   return turns;
 }
 

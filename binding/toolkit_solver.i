@@ -17,34 +17,19 @@
 
 namespace zelmo::solver_binding {
 
-// Runs `work` without the interpreter lock; its exception, if any, is
-// rethrown once the lock is held again.
-template <class Work>
-void without_lock(Work work) {
-  std::exception_ptr failure;
-  Py_BEGIN_ALLOW_THREADS
-  try {
-    work();
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  Py_END_ALLOW_THREADS
-  if (failure) std::rethrow_exception(failure);
-}
-
 // A negative timeout stands for None.
 std::string solve(Cube const &cube, int max_length, double timeout) {
   Cube const copy = cube;
   SolveOptions options{max_length, std::nullopt};
   if (!(timeout < 0)) options.timeout = std::chrono::duration<double>(timeout);
   std::vector<std::string> moves;
-  without_lock([&] { moves = zelmo::solve(copy, options); });
+  zelmo::toolkit_binding::without_lock([&] { moves = zelmo::solve(copy, options); });
   std::string names;
   for (std::string const &move : moves) names += (names.empty() ? "" : " ") + move;
   return names;
 }
 
-void prepare() { without_lock([] { zelmo::prepare(); }); }
+void prepare() { zelmo::toolkit_binding::without_lock([] { zelmo::prepare(); }); }
 
 }  // namespace zelmo::solver_binding
 %}

@@ -36,6 +36,8 @@ import zelmo
 /* The toolkit's readers and notation throw std::invalid_argument for a bad
  * value: to a Python caller, ValueError with the same message. */
 %{
+#include <exception>
+
 namespace zelmo::toolkit_binding {
 inline void raise_value_error(std::invalid_argument const &error) {
   PyObject *message = PyUnicode_DecodeUTF8(error.what(), static_cast<Py_ssize_t>(std::strlen(error.what())),
@@ -43,6 +45,23 @@ inline void raise_value_error(std::invalid_argument const &error) {
   if (!message) return;
   PyErr_SetObject(PyExc_ValueError, message);
   Py_DECREF(message);
+}
+
+// Runs `work` without the interpreter lock, so that other threads go on
+// while the toolkit turns, solves or scrambles; its exception, if any, is
+// rethrown once the lock is held again. Nothing it touches may be a Python
+// object.
+template <class Work>
+void without_lock(Work const &work) {
+  std::exception_ptr failure;
+  Py_BEGIN_ALLOW_THREADS
+  try {
+    work();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  Py_END_ALLOW_THREADS
+  if (failure) std::rethrow_exception(failure);
 }
 }  // namespace zelmo::toolkit_binding
 %}
