@@ -4,7 +4,7 @@
 
 Each file is what `bench_binding.py --json` wrote under one interpreter, all
 from the same `./run bench`. The plain-Python move measures the interpreter
-itself (3.11 and later run it faster), so the ratio against it moves with
+itself (newer versions run it faster), so the ratio against it moves with
 the version even where the binding's own calls do not.
 """
 
