@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The type stubs against their users: mypy --strict over the README's Python
 # examples (extracted from README.md, never copied by hand) and over
-# tests/typing, once for each Python version pyproject.toml names. The names
-# in each stub are the Python suite's test_stubs.py's to check.
+# tests/typing, for the oldest and the newest Python version pyproject.toml
+# names; the wheels gate checks tests/typing again against each installed
+# wheel, for that wheel's version. The names in each stub are the Python
+# suite's test_stubs.py's to check.
 #
 #   scripts/gates/stubs.sh [VENV_BIN]
 source "$(dirname "${BASH_SOURCE[0]}")/_lib.sh"
@@ -17,7 +19,7 @@ examples="$dir/readme"
 mapfile -t versions < <(sed -n 's/.*"Programming Language :: Python :: \(3\.[0-9]*\)".*/\1/p' pyproject.toml)
 [ ${#versions[@]} -gt 0 ] || die "pyproject.toml names no Python version"
 
-for version in "${versions[@]}"; do
+for version in $(printf '%s\n' "${versions[@]}" | sort -V | sed -n '1p;$p' | uniq); do
   say "mypy --strict --python-version $version"
   MYPYPATH="$repo_root/binding" "$python" -m mypy --strict --python-version "$version" \
     --cache-dir "$dir/mypy-cache" "$examples"/*.py tests/typing ||
