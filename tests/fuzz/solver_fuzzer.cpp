@@ -77,6 +77,14 @@ std::optional<Cube> read_cube(uint8_t const* data, std::size_t size) {
 
 }  // namespace
 
+// The tables are built before the first input: under the fuzzer's
+// instrumentation the build takes seconds, which libFuzzer would otherwise
+// charge to that input and save as a slow unit.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  zelmo::prepare();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, std::size_t size) {
   if (size == 0) return 0;
   std::optional<Cube> cube = read_cube(data, size);
