@@ -61,5 +61,7 @@ suite_under_asan() {
   [ "$status" -eq 0 ] || die "exercise_toolkit.py on $version failed (exit status $status)"
 }
 
-for_each_python suite_under_asan
+# One interpreter after the other: side by side on two cores, the suite's
+# process pools and Dask cluster under ASan ran into their own timeouts.
+for python in "${gate_pythons[@]}"; do suite_under_asan "$python"; done
 passed
