@@ -15,6 +15,10 @@
 # LSan would report all of it; leaks of ours are the valgrind-python gate's.
 source "$(dirname "${BASH_SOURCE[0]}")/_lib.sh"
 
+# Optimised (with debug info), as ASan is meant to run: unoptimised, the
+# solver's tests under ASan took two thirds of a three-minute suite.
+build_type=RelWithDebInfo
+
 runtimes=()
 for lib in libasan.so libubsan.so; do
   # The unversioned name is the linker's symlink; the loader wants the file.
