@@ -2,8 +2,8 @@
  * released, so that threads solve in parallel.
  *
  * The cube is copied before the lock is released: another thread may delete
- * or reinitialise the Python object meanwhile. The solution crosses as one
- * string of space-separated names and becomes a list in Python.
+ * or reinitialise the Python object meanwhile. The solution becomes a list
+ * of names through the notation's typemap for name lists.
  */
 
 %{
@@ -18,15 +18,13 @@
 namespace zelmo::solver_binding {
 
 // A negative timeout stands for None.
-std::string solve(Cube const &cube, int max_length, double timeout) {
+std::vector<std::string> solve(Cube const &cube, int max_length, double timeout) {
   Cube const copy = cube;
   SolveOptions options{max_length, std::nullopt};
   if (!(timeout < 0)) options.timeout = std::chrono::duration<double>(timeout);
   std::vector<std::string> moves;
   zelmo::toolkit_binding::without_lock([&] { moves = zelmo::solve(copy, options); });
-  std::string names;
-  for (std::string const &move : moves) names += (names.empty() ? "" : " ") + move;
-  return names;
+  return moves;
 }
 
 void prepare() { zelmo::toolkit_binding::without_lock([] { zelmo::prepare(); }); }
@@ -56,7 +54,7 @@ void prepare() { zelmo::toolkit_binding::without_lock([] { zelmo::prepare(); });
 %rename(_prepare) zelmo::solver_binding::prepare;
 
 namespace zelmo::solver_binding {
-std::string solve(Cube const &cube, int max_length, double timeout);
+std::vector<std::string> solve(Cube const &cube, int max_length, double timeout);
 void prepare();
 }  // namespace zelmo::solver_binding
 
@@ -101,7 +99,7 @@ def solve(cube, max_length=21, timeout=None):
     reach; TypeError for arguments of the wrong type. The interpreter lock
     is released while searching; the first call builds the tables.
     """
-    return _solve(cube, _solve_bound(max_length), _solve_seconds(timeout)).split()
+    return _solve(cube, _solve_bound(max_length), _solve_seconds(timeout))
 
 
 def prepare():

@@ -142,10 +142,10 @@ def exercise_notation():
 def exercise_solver():
     assert call("_prepare") is None
     cube = scrambled()
-    names = call("_solve", cube, 21, -1.0).split()
+    names = call("_solve", cube, 21, -1.0)
     assert len(names) <= 21 and cube.apply_moves(StringVector(names)).isSolved()
     assert zelmo_toolkit.solve(cube) == names
-    assert call("_solve", zelmo.Cube().X(), 0, -1.0) == ""
+    assert call("_solve", zelmo.Cube().X(), 0, -1.0) == []
     short = zelmo.Cube().R().U().F_prime()
     assert len(zelmo_toolkit.solve(short, timeout=60)) == 3  # proven shortest, no wait
     raises(ValueError, "_solve", short, 2, -1.0, text="no solution of at most 2 moves exists (no time budget)")
