@@ -1,6 +1,7 @@
 #include "solver/tables.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zelmo::solver {
 namespace {
@@ -33,16 +34,27 @@ std::vector<uint16_t> move_table(int size, std::array<uint8_t, Moves> const& mov
   return table;
 }
 
+// Whether any of the eight bytes at `bytes` is `value`.
+inline bool holds_byte(uint8_t const* bytes, uint8_t value) {
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  uint64_t const differences = word ^ (0x0101010101010101ull * value);
+  return ((differences - 0x0101010101010101ull) & ~differences & 0x8080808080808080ull) != 0;
+}
+
 // Breadth-first distances from state 0 over `moves` moves, next(state, m)
 // being the state after move m. Each level is found by a sweep: forwards
 // from the last level while it is small, then backwards from the unreached
-// states, stopping at the first move into the last level. twins(state, set)
-// calls set for every other state known to be as far (none, for tables in
-// full): each is given its depth at once, or a twin reached later would
+// states, stopping at the first move into the last level. Sweeps skip eight
+// states at a time where none is of the kind they look for. twins(state,
+// set) calls set for every other state known to be as far (none, for tables
+// in full): each is given its depth at once, or a twin reached later would
 // keep a larger one.
-template <class Next, class Twins>
-std::vector<uint8_t> distances(std::size_t size, int moves, Next next, Twins twins) {
-  std::vector<uint8_t> depth(size, kUnreached);
+template <int Moves, class Next, class Twins>
+std::vector<uint8_t> distances(std::size_t size, Next next, Twins twins) {
+  constexpr uint8_t kPadding = 0xfe;  // past the end: neither a depth nor kUnreached
+  std::vector<uint8_t> depth(size + 8, kUnreached);
+  std::fill(depth.begin() + static_cast<std::ptrdiff_t>(size), depth.end(), kPadding);
   std::size_t reached = 0;
   auto reach = [&](std::size_t state, uint8_t d) {
     depth[state] = d;
@@ -55,26 +67,34 @@ std::vector<uint8_t> distances(std::size_t size, int moves, Next next, Twins twi
   std::size_t last_level = reached;
   for (uint8_t d = 0; reached < size && last_level > 0; ++d) {
     bool const forwards = 2 * last_level < size - reached;
+    uint8_t const wanted = forwards ? d : kUnreached;
     std::size_t const before = reached;
-    for (std::size_t state = 0; state < size; ++state) {
-      if (forwards ? depth[state] != d : depth[state] != kUnreached) continue;
-      if (!forwards) {
+    for (std::size_t block = 0; block < size; block += 8) {
+      if (!holds_byte(&depth[block], wanted)) continue;
+      for (std::size_t state = block; state < block + 8; ++state) {
+        if (depth[state] != wanted) continue;
+        std::array<std::size_t, Moves> others;
+        for (int m = 0; m < Moves; ++m) others[m] = next(state, m);
+        if (forwards) {
+          for (std::size_t other : others) {
+            if (depth[other] == kUnreached) reach(other, static_cast<uint8_t>(d + 1));
+          }
+          continue;
+        }
         // Asked for at once, the neighbours arrive together, and the search
         // below still stops at the first one in the last level.
-        for (int m = 0; m < moves; ++m) prefetch(&depth[next(state, m)]);
-      }
-      for (int m = 0; m < moves; ++m) {
-        std::size_t const other = next(state, m);
-        if (forwards && depth[other] == kUnreached) {
-          reach(other, static_cast<uint8_t>(d + 1));
-        } else if (!forwards && depth[other] == d) {
-          reach(state, static_cast<uint8_t>(d + 1));
-          break;
+        for (std::size_t other : others) prefetch(&depth[other]);
+        for (std::size_t other : others) {
+          if (depth[other] == d) {
+            reach(state, static_cast<uint8_t>(d + 1));
+            break;
+          }
         }
       }
     }
     last_level = reached - before;
   }
+  depth.resize(size);
   return depth;
 }
 
@@ -83,7 +103,7 @@ std::vector<uint8_t> distances(std::size_t size, int moves, Next next, Twins twi
 template <std::size_t SecondSize, int Moves>
 Depths pair_depths(std::vector<uint16_t> const& first_move,
                                  std::vector<uint16_t> const& second_move) {
-  return Depths(distances(first_move.size() / Moves * SecondSize, Moves, [&](std::size_t state, int m) {
+  return Depths(distances<Moves>(first_move.size() / Moves * SecondSize, [&](std::size_t state, int m) {
     std::size_t first = state / SecondSize, second = state % SecondSize;
     return first_move[first * Moves + m] * SecondSize + second_move[second * Moves + m];
   }, [](std::size_t, auto) {}));
@@ -131,7 +151,7 @@ void build_phase1(Tables& t) {
       if (twist_conjugate[t.representatives[c] * kSymmetries + s] == t.representatives[c]) stabilisers[c].push_back(s);
     }
   }
-  t.twist_flip_depth = Depths(distances(t.representatives.size() * kFlips, kFaceTurns, [&t](std::size_t state, int m) {
+  t.twist_flip_depth = Depths(distances<kFaceTurns>(t.representatives.size() * kFlips, [&t](std::size_t state, int m) {
     int const twist = t.twist_move[t.representatives[state / kFlips] * kFaceTurns + m];
     int const flip = t.flip_move[state % kFlips * kFaceTurns + m];
     return t.twist_flip_index(twist, flip);
@@ -165,7 +185,10 @@ std::size_t bytes_of(Depths const& d) { return d.bytes(); }
 }  // namespace
 
 Depths::Depths(std::vector<uint8_t> const& depths) : packed_((depths.size() + 1) / 2) {
-  for (std::size_t i = 0; i < depths.size(); ++i) packed_[i >> 1] |= static_cast<uint8_t>(depths[i] << ((i & 1) << 2));
+  // By whole bytes, so that the compiler can pack many at once.
+  std::size_t const pairs = depths.size() / 2;
+  for (std::size_t i = 0; i < pairs; ++i) packed_[i] = static_cast<uint8_t>(depths[2 * i] | depths[2 * i + 1] << 4);
+  if (depths.size() % 2 != 0) packed_[pairs] = depths.back();
 }
 
 std::size_t Tables::bytes() const {
