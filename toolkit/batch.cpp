@@ -4,14 +4,12 @@
 #include <array>
 #include <atomic>
 #include <bit>
-#include <functional>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 
 #include "move_names.h"
 #include "scramble.h"
 #include "stickers.h"
+#include "thread_crew.h"
 
 namespace zelmo {
 namespace {
@@ -19,7 +17,7 @@ namespace {
 using detail::FaceAccess;
 using detail::Move;
 
-// Below this many rows a thread costs more to start than it saves.
+// Below this many rows a helper costs more to wake than it saves.
 constexpr std::size_t kRowsPerThread = 4096;
 
 // Rows a thread takes at a time: some microseconds of work.
@@ -197,34 +195,49 @@ void turn_each(std::span<Move const> moves, uint32_t* rows, std::size_t count) {
   }
 }
 
-// Rows are handed out in chunks from a shared counter until none are left,
-// so a thread that starts late (starting one can take longer than turning a
-// chunk) or not at all just turns fewer of them.
-void run_chunks(CompiledMoves const& program, uint32_t* rows, std::size_t count,
-                std::atomic<std::size_t>& next) {
-  std::size_t first;
-  while ((first = next.fetch_add(kChunkRows, std::memory_order_relaxed)) < count) {
-    run_compiled(program, rows + kRowWords * first, std::min(kChunkRows, count - first));
+// One call's rows in one share per thread, each share a run of whole
+// blocks: a thread turns its own share chunk by chunk, then takes chunks
+// from the shares after it. So a thread that begins late (or not at all)
+// just turns fewer rows, and calls over the same rows give a thread the
+// same share each time, still in its cache when they come back to back.
+struct Share {
+  alignas(64) mutable std::atomic<std::size_t> next{0};
+  std::size_t end = 0;
+};
+
+struct SharedRows {
+  CompiledMoves const& program;
+  uint32_t* rows;
+  std::vector<Share> shares;
+};
+
+void turn_shares(void const* job, std::size_t part) noexcept {
+  auto const& shared = *static_cast<SharedRows const*>(job);
+  std::size_t const count = shared.shares.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Share const& share = shared.shares[(part + i) % count];
+    std::size_t first;
+    while ((first = share.next.fetch_add(kChunkRows, std::memory_order_relaxed)) < share.end) {
+      run_compiled(shared.program, shared.rows + kRowWords * first,
+                   std::min(kChunkRows, share.end - first));
+    }
   }
 }
 
-// The caller and up to threads - 1 more, none started for fewer than
+// The caller and up to threads - 1 helpers, none for fewer than
 // kRowsPerThread rows.
 void run_split(CompiledMoves const& program, uint32_t* rows, std::size_t count, int threads) {
-  std::size_t const helpers =
-      std::clamp<std::size_t>(count / kRowsPerThread, 1, static_cast<std::size_t>(threads)) - 1;
-  std::atomic<std::size_t> next{0};
-  std::vector<std::thread> workers;
-  workers.reserve(helpers);
-  for (std::size_t i = 0; i < helpers; ++i) {
-    try {
-      workers.emplace_back(run_chunks, std::cref(program), rows, count, std::ref(next));
-    } catch (std::system_error const&) {
-      break;  // the threads there are turn every row
-    }
+  std::size_t const parts = std::clamp<std::size_t>(
+      count / kRowsPerThread, 1, std::min<std::size_t>(threads, detail::kMaxHelpers + 1));
+  SharedRows shared{program, rows, std::vector<Share>(parts)};
+  // A whole number of blocks each, enough for all the rows.
+  std::size_t const blocks = (count + kBlockRows - 1) / kBlockRows;
+  std::size_t const share_rows = (blocks + parts - 1) / parts * kBlockRows;
+  for (std::size_t i = 0; i < parts; ++i) {
+    shared.shares[i].next = std::min(count, i * share_rows);
+    shared.shares[i].end = std::min(count, (i + 1) * share_rows);
   }
-  run_chunks(program, rows, count, next);
-  for (std::thread& worker : workers) worker.join();
+  detail::run_with_helpers(turn_shares, &shared, parts - 1);
 }
 
 }  // namespace

@@ -20,8 +20,11 @@
 // about nine masked rotations per result word, and rows then go through it
 // in blocks, so a row costs the same for 2 moves or 200.
 //
-// Thread safety: the functions keep no state; calls on different rows may
-// run at once. Rows being turned must not be read or written meanwhile.
+// Threads: apply_batch shares big batches with helper threads that each
+// calling thread keeps for itself from its first such call until it ends
+// (waking one costs far less than starting one), in a fork()ed child too.
+// Calls on different rows may run at once, from any threads; rows being
+// turned must not be read or written meanwhile.
 
 #ifndef ZELMO_TOOLKIT_BATCH_H_
 #define ZELMO_TOOLKIT_BATCH_H_
@@ -41,9 +44,10 @@ inline constexpr std::size_t kRowWords = 6;
 
 // Turns every row of `words` by the named moves in order ("U", "U'", "U2",
 // ... "Z2", as Cube::apply_moves takes them), in place. With threads > 1 the
-// rows are split among that many threads, the caller's among them; fewer
-// are used when the rows and moves are too few to be worth a thread each,
-// and rows a thread could not be started for are turned by the caller.
+// rows are shared among that many threads, up to 256, the caller and its
+// helpers; fewer for fewer than 4096 rows a thread. Rows that a helper has
+// not begun when the others are done (it could not be started, or is slow
+// to wake) are turned by the others; the result is the same either way.
 // Throws std::invalid_argument, having written nothing, when the word count
 // is not a multiple of kRowWords, when a name is not a move (the message
 // names the first such and its index), or when threads < 1.

@@ -6,11 +6,14 @@ Four ways to turn many cubes by the same twenty moves, in one run:
 apply_batch on rows of face words (one thread and four), the NumPy way a
 user would write it without zelmo (stickers as an (N, 54) uint8 array, one
 fancy-index gather per move), and c.R() in a Python loop. Each figure is the
-best of several rounds. This is a measurement, not a test: it reports a
-missed goal but always exits 0. The four-thread figures need four idle
-cores to mean anything; the load average is printed beside them. They are
-also taken on ten times the cubes, since a call on 100,000 cubes lasts about
-a millisecond, and starting a thread can take a tenth of that or more.
+rate of calls made back to back, as a program turning batch after batch
+makes them: the best of several rounds of a few calls, each round after one
+call that is not timed. A lone call on four threads also wakes helpers that
+have gone to sleep, which here can cost a tenth of a 100,000-cube call or
+more. This is a measurement, not a test: it reports a missed goal but
+always exits 0. The four-thread figures need four idle cores to mean
+anything; the load average is printed beside them. They are also taken on
+ten times the cubes, 24 MB of rows.
 """
 
 import os
@@ -25,18 +28,23 @@ import zelmo_toolkit
 CUBES = 100_000
 MANY_CUBES = 10 * CUBES
 ROUNDS = 15
+CALLS = 5
 TWENTY = "R U R' U' F2 L D' B2 U2 R2 F' D B L2 U' F R' D2 B' L".split()
 
 
 def best_seconds(cases, rounds=ROUNDS):
-    """Best seconds of each case; the cases take turns in every round, so
-    that a change in machine load touches all of them alike."""
+    """Best seconds a call of each case takes, as the mean of CALLS calls
+    made back to back after one that is not timed. The cases take turns in
+    every round, so that a change in machine load touches all of them
+    alike."""
     best = dict.fromkeys(cases, float("inf"))
     for _ in range(rounds):
         for name, run in cases.items():
-            start = time.perf_counter()
             run()
-            best[name] = min(best[name], time.perf_counter() - start)
+            start = time.perf_counter()
+            for _ in range(CALLS):
+                run()
+            best[name] = min(best[name], (time.perf_counter() - start) / CALLS)
     return best
 
 
@@ -112,7 +120,7 @@ def main():
         "c.R() in a loop": loop_moves / proxy,
     }
     print(f"Python {sys.version.split()[0]}, NumPy {numpy.__version__}, {CUBES} cubes x "
-          f"{len(TWENTY)} moves, best of {ROUNDS} rounds; load average "
+          f"{len(TWENTY)} moves, best of {ROUNDS} rounds of {CALLS} calls; load average "
           f"{os.getloadavg()[0]:.1f} on {os.cpu_count()} cores")
     print("Million cube-moves per second")
     for name, value in rate.items():

@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "scramble.h"
@@ -96,6 +100,62 @@ TEST(ApplyBatch, MatchesTheModelsMovesOnEveryRow) {
           << row.threads << " threads";
     }
   }
+}
+
+// Each calling thread has helpers of its own; several callers at once, each
+// calling twice and then ending (which stops its helpers), all get every
+// row right.
+TEST(ApplyBatch, CallersOnSeveralThreadsAtOnce) {
+  constexpr std::size_t kRows = 3 * 4096 + 5;
+  std::vector<Cube> const cubes = sample_rows(kRows);
+  std::vector<Words> expected;
+  for (Cube const& cube : cubes) expected.push_back(raw(zelmo_test::turn(cube, "R U2 R'")));
+  std::vector<std::vector<uint32_t>> words(4, rows_of(cubes));
+  std::vector<std::thread> callers;
+  for (std::vector<uint32_t>& rows : words) {
+    callers.emplace_back([&rows] {
+      apply_batch(rows, zelmo_test::split_names("R U"), 3);
+      apply_batch(rows, zelmo_test::split_names("U R'"), 4);
+    });
+  }
+  for (std::thread& caller : callers) caller.join();
+  for (std::size_t caller = 0; caller < words.size(); ++caller) {
+    for (std::size_t i = 0; i < kRows; ++i) {
+      ASSERT_EQ(row_at(words[caller], i), expected[i]) << "caller " << caller << ", row " << i;
+    }
+  }
+}
+
+std::size_t threads_in_process() {
+  auto const tasks = std::filesystem::directory_iterator("/proc/self/task");
+  return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+// The thread count once it is down to `count`, or after two seconds: a
+// joined thread can still be listed while the kernel finishes with it.
+std::size_t threads_once_down_to(std::size_t count) {
+  for (int tries = 0; tries < 200 && threads_in_process() > count; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return threads_in_process();
+}
+
+// Helpers are kept from call to call: however many calls, a thread never
+// has more than the most that one of its calls asked for.
+TEST(ApplyBatch, KeepsItsHelpersBetweenCalls) {
+  std::vector<uint32_t> words = rows_of(sample_rows(4 * 4096));
+  std::vector<std::string> const names = zelmo_test::split_names("R U");
+  std::size_t const before = threads_in_process();
+  std::size_t most = 0;
+  std::thread caller([&] {
+    for (int threads : {4, 2, 4, 3, 4, 4, 1, 4}) {
+      apply_batch(words, names, threads);
+      most = std::max(most, threads_in_process());
+    }
+  });
+  caller.join();
+  EXPECT_LE(most, before + 1 + 3) << "the caller and three helpers";
+  EXPECT_EQ(threads_once_down_to(before), before) << "the caller's helpers outlived it";
 }
 
 TEST(ApplyBatch, NoMovesOrNoRowsChangeNothing) {

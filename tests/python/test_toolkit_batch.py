@@ -227,3 +227,26 @@ def test_without_numpy_the_array_functions_say_what_to_install():
         "    else:\n"
         "        raise SystemExit('no ImportError')\n")
     assert result.returncode == 0, result.stderr
+
+
+def test_a_forked_child_gets_helpers_of_its_own():
+    # The parent's helpers do not exist in the child; the child's threaded
+    # calls start new ones, and the parent keeps its own.
+    result = run_python(
+        "import os, warnings, numpy, zelmo_toolkit as tk\n"
+        "warnings.simplefilter('ignore', DeprecationWarning)  # fork with threads, 3.12 on\n"
+        "rows = tk.random_states(20_000, seed=3)\n"
+        "expected = rows.copy()\n"
+        "tk.apply_batch(expected, 'R U R2')\n"
+        "tk.apply_batch(rows, 'R U', threads=4)\n"
+        "pid = os.fork()\n"
+        "if pid == 0:\n"
+        "    before = len(os.listdir('/proc/self/task'))\n"
+        "    tk.apply_batch(rows, 'R2', threads=4)\n"
+        "    helpers = len(os.listdir('/proc/self/task')) - before\n"
+        "    os._exit(0 if numpy.array_equal(rows, expected) and helpers == 3 else 1)\n"
+        "assert os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1]) == 0, 'the child failed'\n"
+        "tk.apply_batch(rows, 'R2', threads=4)\n"
+        "assert numpy.array_equal(rows, expected)\n")
+    assert result.returncode == 0, result.stderr
+    assert result.stdout == ""
