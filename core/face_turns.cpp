@@ -2,7 +2,7 @@
 
 #include "cube.h"
 #include "quarter_turns.h"
-#include "word_steps.h"
+#include "move_kernels.h"
 
 using namespace zelmo::detail;
 

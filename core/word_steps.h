@@ -1,17 +1,14 @@
-// Internal to the Cube model: moves compiled to whole-word steps.
+// Internal to the Cube model: the stickers of a move grouped into whole-word
+// steps, at compile time.
 //
 // A table of cycles names where every moving sticker goes. Stickers that go
 // from one source face to one destination face by the same bit shift travel
 // together, so one mask and one shift of the source word moves them all: the
 // top row of F that U carries to L is one step, and a face's own quarter
-// turn is six. grouped() sorts a table's stickers into such steps at compile
-// time. Each destination word is then the OR of its steps and of its own
-// bits that stay (bits 27..31 among them), each step reading the receiver
-// only, so that no step waits for another: a move is a few independent
-// masked shifts per word, no loop, no branch, on one copy of the cube.
-//
-// ZELMO_DEFINE_TURNS proves at compile time that the steps of every move do
-// exactly what its cycles say, sticker by sticker, on every state.
+// turn is six. grouped() sorts a table's stickers into such steps, and
+// records for each destination word the bits that stay (bits 27..31 among
+// them). Nothing here runs: the kernels' plans are arranged from these
+// steps, and agrees_with_cycles() proves each plan against the cycles.
 
 #ifndef ZELMO_CORE_WORD_STEPS_H_
 #define ZELMO_CORE_WORD_STEPS_H_
@@ -19,15 +16,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <utility>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define ZELMO_SSE2_STORES 1
-#else
-#define ZELMO_SSE2_STORES 0
-#endif
 
 #include "cycles.h"
 #include "stickers.h"
@@ -80,45 +68,15 @@ constexpr MoveSteps grouped(std::array<Arrow, N> const& arrows) {
 template <auto Table>
 inline constexpr MoveSteps kSteps = grouped(arrows(Table));
 
-// Step I of result word F of Table.
-template <auto Table, std::size_t F, std::size_t I>
-constexpr uint32_t stepped(FaceWords const& from) {
-  constexpr Step step = kSteps<Table>[F].steps[I];
-  uint32_t const taken = from[step.from] & step.mask;
-  if constexpr (step.shift >= 0) {
-    return taken << step.shift;
-  } else {
-    return taken >> -step.shift;
-  }
-}
-
-// Result word F: its kept bits ORed with each of its steps.
-template <auto Table, std::size_t F, std::size_t... I>
-constexpr uint32_t stepped_word(FaceWords const& from, std::index_sequence<I...>) {
-  uint32_t const kept = from[F] & kSteps<Table>[F].kept;
-  return (kept | ... | stepped<Table, F, I>(from));
-}
-
-template <auto Table, std::size_t... F>
-constexpr FaceWords stepped_words(FaceWords const& from, std::index_sequence<F...>) {
-  return {stepped_word<Table, F>(
-      from, std::make_index_sequence<kSteps<Table>[F].count>{})...};
-}
-
-// The words after the move of Table, by its word steps.
-template <auto Table>
-constexpr FaceWords moved_words(FaceWords const& from) {
-  return stepped_words<Table>(from, std::make_index_sequence<6>{});
-}
-
-// True when the steps of Table agree with its cycles on every state. The
-// cycles move each sticker's three bits together and keep every other bit;
-// the steps make each result bit the OR of a fixed set of input bits
-// (masks, shifts and ORs, no constants). So agreeing on the 192 states with
-// one bit set fixes every set and proves the two equal on all 2^192 states,
-// stray codes and bits 27..31 included.
-template <auto Table>
-constexpr bool steps_match_cycles() {
+// True when `model`, a function of the six words, agrees with the cycles of
+// Table on every state. The cycles move each sticker's three bits together
+// and keep every other bit. A model whose every result bit is the OR of a
+// fixed set of input bits (shuffles, shifts, rotations, masks, selections
+// and ORs, no constants) is fixed by the 192 states with one bit set, so
+// agreeing on those proves the two equal on all 2^192 states, stray codes
+// and bits 27..31 included.
+template <auto Table, typename Model>
+constexpr bool agrees_with_cycles(Model model) {
   std::array<std::size_t, 54> sent_to{};  // sticker 9 * face + index
   for (std::size_t sticker = 0; sticker < 54; ++sticker) sent_to[sticker] = sticker;
   for (Arrow const& a : arrows(Table)) {
@@ -134,55 +92,12 @@ constexpr bool steps_match_cycles() {
       } else {
         expected[face] = one_bit[face];
       }
-      if (moved_words<Table>(one_bit) != expected) return false;
+      if (model(one_bit) != expected) return false;
     }
   }
   return true;
 }
 
-// Stores the six words into `cube` as one 16-byte and one 8-byte store, the
-// widths in which a copy of a Cube reads them back. A load that spans
-// several narrower stores cannot take its data from them and waits until
-// they reach the cache, which cost a caller more than the move itself.
-inline void store_words(FaceWords const& words, Cube& cube) {
-  FaceWords& to = FaceAccess::words(cube);
-#if ZELMO_SSE2_STORES
-  __m128i const low = _mm_set_epi32(static_cast<int>(words[3]), static_cast<int>(words[2]),
-                                    static_cast<int>(words[1]), static_cast<int>(words[0]));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(to.data()), low);
-  uint64_t const high = words[4] | uint64_t{words[5]} << 32;
-  std::memcpy(to.data() + 4, &high, sizeof high);
-#else
-  to = words;
-#endif
-}
-
-// The cube after the move of Table, from one copy of `cube`.
-template <auto Table>
-inline Cube turned(Cube const& cube) {
-  Cube result = cube;
-  store_words(moved_words<Table>(FaceAccess::words(cube)), result);
-  return result;
-}
-
 }  // namespace zelmo::detail
-
-// Defines NAME, NAME_prime and NAME2 of Cube from the quarter-turn table
-// QUARTER, after proving at compile time that its cycles are disjoint and
-// that the word steps of each of the three do what their cycles say.
-#define ZELMO_DEFINE_TURNS(NAME, QUARTER)                                   \
-  static_assert(::zelmo::detail::disjoint(QUARTER));                        \
-  static_assert(::zelmo::detail::steps_match_cycles<QUARTER>());            \
-  static_assert(                                                            \
-      ::zelmo::detail::steps_match_cycles<::zelmo::detail::reversed(QUARTER)>()); \
-  static_assert(                                                            \
-      ::zelmo::detail::steps_match_cycles<::zelmo::detail::halved(QUARTER)>());   \
-  Cube Cube::NAME() const { return ::zelmo::detail::turned<QUARTER>(*this); } \
-  Cube Cube::NAME##_prime() const {                                         \
-    return ::zelmo::detail::turned<::zelmo::detail::reversed(QUARTER)>(*this); \
-  }                                                                         \
-  Cube Cube::NAME##2() const {                                              \
-    return ::zelmo::detail::turned<::zelmo::detail::halved(QUARTER)>(*this); \
-  }
 
 #endif  // ZELMO_CORE_WORD_STEPS_H_

@@ -6,8 +6,10 @@
 The ratios compare benchmarks of one run (medians of its repetitions), so
 they mean more than the absolute figures on a shared or virtual machine. The
 instruction counts come from the disassembly of the executable, which holds
-the core's code as compiled; a move is straight-line when it has no jump and
-no call, and then its static count is also what it executes.
+the core's code as compiled: both kernels of each move (SSE2 and AVX-512),
+the one in use named, and the method's own few instructions around the call
+of it. A kernel is straight-line when it has no jump and no call, and then
+its static count is also what it executes.
 """
 
 import json
@@ -101,23 +103,42 @@ def throughput_report(results):
     figures_by_kind(results, "move_independent/", 1.0)
 
 
+def kernel_in_use():
+    """The kernel the moves pick here: avx512 where the CPU has AVX-512F and VL."""
+    try:
+        flags = open("/proc/cpuinfo").read().split()
+    except OSError:
+        flags = []
+    return "avx512" if "avx512f" in flags and "avx512vl" in flags else "sse2"
+
+
+def kernel_symbol(name, kernel):
+    function = "%s_%s" % (name, kernel)
+    return "_ZN5zelmo6detail7kernels%d%sERK4Cube" % (len(function), function)
+
+
 def instruction_report(exe):
-    print("\nInstructions of each move (ret included):")
-    for kind, letters in KINDS.items():
-        counts, irregular = {}, []
-        for letter in letters:
-            for suffix in ("", "_prime", "2"):
-                name = letter + suffix
-                code = disassembly(exe, "_ZNK4Cube%d%sEv" % (len(name), name))
-                counts[name] = len(code)
-                if any(op.startswith("j") or op.startswith("call") for op in code):
-                    irregular.append(name)
-        shown = ", ".join("%s %d" % item for item in counts.items())
-        straight = ("straight-line" if not irregular
-                    else "JUMPS OR CALLS in " + " ".join(irregular))
-        print("  %-8s %3d..%3d, mean %.1f, %s\n           %s" % (
-            kind, min(counts.values()), max(counts.values()),
-            sum(counts.values()) / len(counts), straight, shown))
+    running = kernel_in_use()
+    method = disassembly(exe, "_ZNK4Cube1UEv")
+    print("\nInstructions of each move's kernels (ret included); each method adds its own %d "
+          "around an indirect call of the kernel in use, here %s:" % (len(method), running))
+    for kernel in ("sse2", "avx512"):
+        print("  %s%s" % (kernel, " (runs here)" if kernel == running else ""))
+        for kind, letters in KINDS.items():
+            counts, irregular = {}, []
+            for letter in letters:
+                for suffix in ("", "_prime", "2"):
+                    name = letter + suffix
+                    code = disassembly(exe, kernel_symbol(name, kernel))
+                    counts[name] = len(code)
+                    if any(op.startswith("j") or op.startswith("call") for op in code):
+                        irregular.append(name)
+            shown = ", ".join("%s %d" % item for item in counts.items())
+            straight = ("straight-line" if not irregular
+                        else "JUMPS OR CALLS in " + " ".join(irregular))
+            print("    %-8s %3d..%3d, mean %.1f, %s\n             %s" % (
+                kind, min(counts.values()), max(counts.values()),
+                sum(counts.values()) / len(counts), straight, shown))
 
 
 def main():
