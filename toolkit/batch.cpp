@@ -20,8 +20,9 @@ using detail::Move;
 // Below this many rows a helper costs more to wake than it saves.
 constexpr std::size_t kRowsPerThread = 4096;
 
-// Rows a thread takes at a time: some microseconds of work.
-constexpr std::size_t kChunkRows = 1024;
+// Rows a thread takes at a time: a few microseconds of work, which is how
+// far apart the threads of a call can finish.
+constexpr std::size_t kChunkRows = 256;
 
 // Rows turned side by side: each step of a compiled list then runs over a
 // whole block, which the compiler does in vector registers.
