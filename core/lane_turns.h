@@ -24,7 +24,8 @@ template <auto Table, std::size_t H, std::size_t P>
 inline __m128i piece(VectorHalves const& source) {
   constexpr Piece plan = kPlan<Table>[H].pieces[P];
   __m128i lanes = source.half[plan.source];
-  if constexpr (!plan.in_place()) lanes = _mm_shuffle_epi32(lanes, plan.shuffle());
+  constexpr int order = plan.shuffle();  // named, so that -O0 sees an immediate
+  if constexpr (!plan.in_place()) lanes = _mm_shuffle_epi32(lanes, order);
   if constexpr (plan.shift > 0) lanes = _mm_slli_epi32(lanes, plan.shift);
   if constexpr (plan.shift < 0) lanes = _mm_srli_epi32(lanes, -plan.shift);
   return _mm_and_si128(lanes, lanes_vector(plan.mask));

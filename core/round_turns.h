@@ -33,7 +33,8 @@ ZELMO_AVX512 inline __m128i round_value(VectorHalves const& source) {
   if constexpr (round.in_place(H)) {
     lanes = source.half[H];
   } else if constexpr (round.within(first)) {
-    lanes = _mm_shuffle_epi32(source.half[first], round.shuffle());
+    constexpr int order = round.shuffle();  // named, so that -O0 sees an immediate
+    lanes = _mm_shuffle_epi32(source.half[first], order);
   } else {
     constexpr Lanes from = {round.from[0], round.from[1], round.from[2], round.from[3]};
     lanes = _mm_permutex2var_epi32(source.half[0], lanes_vector(from), source.half[1]);
