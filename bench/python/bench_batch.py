@@ -9,11 +9,11 @@ fancy-index gather per move), and c.R() in a Python loop. Each figure is the
 rate of calls made back to back, as a program turning batch after batch
 makes them: the best of several rounds of a few calls, each round after one
 call that is not timed. A lone call on four threads also wakes helpers that
-have gone to sleep, which here can cost a tenth of a 100,000-cube call or
-more. This is a measurement, not a test: it reports a missed goal but
-always exits 0. The four-thread figures need four idle cores to mean
-anything; the load average is printed beside them. They are also taken on
-ten times the cubes, 24 MB of rows.
+have gone to sleep, which here adds a tenth of a millisecond or more. This
+is a measurement, not a test: it reports a missed goal but always exits 0.
+The four-thread figures need four idle cores to mean anything; the load
+average is printed beside them. They are also taken on ten times the cubes,
+24 MB of rows.
 """
 
 import os
