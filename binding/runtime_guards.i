@@ -13,6 +13,9 @@
  */
 
 %{
+#if defined(__GLIBCXX__)
+#include <cxxabi.h>
+#endif
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -787,6 +790,12 @@ PyObject *own_without_class(T *value, swig_type_info *shared) {
 inline void raise_current_exception() {
   try {
     throw;
+#if defined(__GLIBCXX__)
+  } catch (abi::__forced_unwind const &) {
+    // A thread the interpreter ends (a daemon thread taking the lock back
+    // at exit) unwinds through us; held here, the process aborted.
+    throw;
+#endif
   } catch (python_error_pending const &) {
     if (!PyErr_Occurred()) PyErr_SetString(PyExc_SystemError, "error return without exception set");
   } catch (std::bad_alloc const &) {

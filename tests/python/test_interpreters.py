@@ -63,3 +63,33 @@ def test_the_extension_alone_leaks_nothing():
         """,
     )
     assert growth < 4 << 20  # leaking would cost at least 9 MB
+
+
+# The interpreter ends a daemon thread that takes its lock back during exit
+# by unwinding it; a call that released the lock must let that through.
+@pytest.mark.parametrize("call", [
+    "tk.apply_batch(rows, \"R U R' U'\", threads=4)",
+    "tk.solve(cube, timeout=0.002)",
+], ids=["apply_batch", "solve"])
+def test_a_daemon_thread_inside_a_call_ends_quietly_at_exit(call):
+    pytest.importorskip("numpy")
+    assert_quiet_exit(
+        f"""
+        import threading, time
+        import zelmo_toolkit as tk
+        tk.prepare()
+        rows = tk.random_states(200_000, seed=1)
+        cube = tk.random_cube(1)
+        started = threading.Event()
+        def busy():
+            while True:
+                try:
+                    {call}
+                except ValueError:
+                    pass
+                started.set()
+        threading.Thread(target=busy, daemon=True).start()
+        started.wait()
+        time.sleep(0.02)
+        """
+    )
