@@ -297,7 +297,8 @@ def apply_batch(states, moves, threads=1):
     is the six face words of one cube in storage order, as faces() gives
     them. ``moves`` is algorithm text ("R U R' U'", read by parse) or a
     sequence of move names; it is read once for all rows. ``threads`` (>= 1)
-    splits the rows among that many threads; the interpreter lock is
+    splits the rows among that many threads (at most 256; helper threads
+    are kept for the calling thread's next call); the interpreter lock is
     released meanwhile. Rows are turned exactly as Cube's moves turn them.
 
     Raises TypeError or ValueError, naming what was expected, for a buffer
