@@ -111,15 +111,22 @@ constexpr FaceWords lane_by_lane(FaceWords const& from, LaneResult lane_result) 
 // The scalar model of the SSE2 kernel: what it computes from `from` by
 // `plan`, lane for lane.
 constexpr FaceWords planned_words(LanePlan const& plan, FaceWords const& from) {
-  return lane_by_lane(from, [&plan](EightLanes const& lanes, std::size_t h, std::size_t lane) {
-    uint32_t word = lanes[kLanes * h + lane] & plan[h].kept[lane];
-    for (std::size_t p = 0; p < plan[h].count; ++p) {
-      Piece const& piece = plan[h].pieces[p];
-      uint32_t const taken = lanes[kLanes * piece.source + piece.lanes[lane]];
-      word |= shifted(taken, piece.shift) & piece.mask[lane];
+  uint32_t const lanes[2 * kLanes] = {from[0], from[1], from[2], from[3], from[4], from[5], 0, 0};
+  uint32_t result[2 * kLanes] = {};
+  for (std::size_t h = 0; h < 2; ++h) {
+    HalfPlan const half = plan[h];
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      result[kLanes * h + lane] = lanes[kLanes * h + lane] & half.kept[lane];
     }
-    return word;
-  });
+    for (std::size_t p = 0; p < half.count; ++p) {
+      Piece const piece = half.pieces[p];
+      for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        uint32_t const taken = lanes[kLanes * piece.source + piece.lanes[lane]];
+        result[kLanes * h + lane] |= shifted(taken, piece.shift) & piece.mask[lane];
+      }
+    }
+  }
+  return {result[0], result[1], result[2], result[3], result[4], result[5]};
 }
 
 // True when the plan of Table does what its cycles say on every state (see

@@ -70,29 +70,44 @@ inline constexpr MoveSteps kSteps = grouped(arrows(Table));
 
 // True when `model`, a function of the six words, agrees with the cycles of
 // Table on every state. The cycles move each sticker's three bits together
-// and keep every other bit. A model whose every result bit is the OR of a
-// fixed set of input bits (shuffles, shifts, rotations, masks, selections
-// and ORs, no constants) is fixed by the 192 states with one bit set, so
-// agreeing on those proves the two equal on all 2^192 states, stray codes
-// and bits 27..31 included.
+// and keep every other bit, so each of the 192 result bits is one input bit.
+// The model is made of shuffles, shifts, rotations, masks, selections and
+// ORs, no constants, so each of its result bits is the OR of a fixed set of
+// input bits. Sixteen states pin those sets down: for each bit k of the
+// input bits' numbers 0..191, the state of the bits whose number has bit k
+// set and the state of the others. A result bit whose set is one input bit
+// comes out set in exactly one state of each pair, and which one spells out
+// that input bit's number; an empty set comes out clear in both, and a set
+// of two or more comes out set in both for some k, where their numbers
+// differ. So agreeing on those 16 states proves the model equal to the
+// cycles on all 2^192 states, stray codes and bits 27..31 included.
 template <auto Table, typename Model>
 constexpr bool agrees_with_cycles(Model model) {
-  std::array<std::size_t, 54> sent_to{};  // sticker 9 * face + index
-  for (std::size_t sticker = 0; sticker < 54; ++sticker) sent_to[sticker] = sticker;
+  std::array<std::size_t, 54> came_from{};  // sticker 9 * face + index
+  for (std::size_t sticker = 0; sticker < 54; ++sticker) came_from[sticker] = sticker;
   for (Arrow const& a : arrows(Table)) {
-    sent_to[9 * a.from.face + a.from.index] = 9 * a.to.face + a.to.index;
+    came_from[9 * a.to.face + a.to.index] = 9 * a.from.face + a.from.index;
   }
-  for (std::size_t face = 0; face < 6; ++face) {
-    for (uint32_t bit = 0; bit < 32; ++bit) {
-      FaceWords one_bit{}, expected{};
-      one_bit[face] = 1u << bit;
-      if (bit < 27) {
-        std::size_t const to = sent_to[9 * face + bit / 3];
-        expected[to / 9] = 1u << (3 * (to % 9) + bit % 3);
-      } else {
-        expected[face] = one_bit[face];
-      }
-      if (model(one_bit) != expected) return false;
+  std::array<std::size_t, 192> wanted{};  // result bit 32 * face + bit -> input bit
+  for (std::size_t bit = 0; bit < 192; ++bit) {
+    std::size_t const in_word = bit % 32;
+    if (in_word >= 27) {
+      wanted[bit] = bit;
+    } else {
+      std::size_t const from = came_from[9 * (bit / 32) + in_word / 3];
+      wanted[bit] = 32 * (from / 9) + 3 * (from % 9) + in_word % 3;
+    }
+  }
+  for (std::size_t k = 0; k < 8; ++k) {
+    FaceWords with{}, without{};
+    for (std::size_t bit = 0; bit < 192; ++bit) {
+      (bit >> k & 1 ? with : without)[bit / 32] |= 1u << bit % 32;
+    }
+    FaceWords const set = model(with), clear = model(without);
+    for (std::size_t bit = 0; bit < 192; ++bit) {
+      bool const in_set = set[bit / 32] >> bit % 32 & 1;
+      bool const in_clear = clear[bit / 32] >> bit % 32 & 1;
+      if (in_set == in_clear || in_set != (wanted[bit] >> k & 1)) return false;
     }
   }
   return true;
