@@ -93,33 +93,18 @@ constexpr LanePlan planned(MoveSteps const& words) {
 template <auto Table>
 inline constexpr LanePlan kPlan = planned(kSteps<Table>);
 
-// The eight lanes of both halves as loaded: U F L R, then B D 0 0.
-using EightLanes = std::array<uint32_t, 2 * kLanes>;
-
-// The six words a kernel stores when `lane_result(lanes, h, lane)` is what
-// it computes in lane `lane` of result half `h` from `lanes`.
-template <typename LaneResult>
-constexpr FaceWords lane_by_lane(FaceWords const& from, LaneResult lane_result) {
-  EightLanes const lanes = {from[0], from[1], from[2], from[3], from[4], from[5], 0, 0};
-  FaceWords result{};
-  for (std::size_t face = 0; face < 6; ++face) {
-    result[face] = lane_result(lanes, face / kLanes, face % kLanes);
-  }
-  return result;
-}
-
 // The scalar model of the SSE2 kernel: what it computes from `from` by
 // `plan`, lane for lane.
 constexpr FaceWords planned_words(LanePlan const& plan, FaceWords const& from) {
   uint32_t const lanes[2 * kLanes] = {from[0], from[1], from[2], from[3], from[4], from[5], 0, 0};
   uint32_t result[2 * kLanes] = {};
   for (std::size_t h = 0; h < 2; ++h) {
-    HalfPlan const half = plan[h];
+    HalfPlan const& half = plan[h];
     for (std::size_t lane = 0; lane < kLanes; ++lane) {
       result[kLanes * h + lane] = lanes[kLanes * h + lane] & half.kept[lane];
     }
     for (std::size_t p = 0; p < half.count; ++p) {
-      Piece const piece = half.pieces[p];
+      Piece const& piece = half.pieces[p];
       for (std::size_t lane = 0; lane < kLanes; ++lane) {
         uint32_t const taken = lanes[kLanes * piece.source + piece.lanes[lane]];
         result[kLanes * h + lane] |= shifted(taken, piece.shift) & piece.mask[lane];
@@ -131,11 +116,13 @@ constexpr FaceWords planned_words(LanePlan const& plan, FaceWords const& from) {
 
 // True when the plan of Table does what its cycles say on every state (see
 // agrees_with_cycles: shuffles, shifts, masks and ORs, the zero lanes adding
-// nothing).
+// nothing). The plan is copied once: the compiler reads a local copy far
+// faster than the constant itself.
 template <auto Table>
 constexpr bool plan_matches_cycles() {
+  LanePlan const plan = kPlan<Table>;
   return agrees_with_cycles<Table>(
-      [](FaceWords const& from) { return planned_words(kPlan<Table>, from); });
+      [&plan](FaceWords const& from) { return planned_words(plan, from); });
 }
 
 }  // namespace zelmo::detail

@@ -192,28 +192,37 @@ inline constexpr RoundPlan kRoundPlan = round_planned(kSteps<Table>);
 // The scalar model of the AVX-512 kernel: what it computes from `from` by
 // `plan`, lane for lane.
 constexpr FaceWords round_planned_words(RoundPlan const& plan, FaceWords const& from) {
-  return lane_by_lane(from, [&plan](EightLanes const& lanes, std::size_t h, std::size_t lane) {
+  uint32_t const lanes[2 * kLanes] = {from[0], from[1], from[2], from[3], from[4], from[5], 0, 0};
+  uint32_t result[2 * kLanes] = {};
+  for (std::size_t h = 0; h < 2; ++h) {
     RoundHalf const& half = plan[h];
-    std::array<uint32_t, kMaxLeaves + kMaxNodes> value{};
-    value[0] = lanes[kLanes * h + lane];
-    for (std::size_t r = 0; r < half.rounds; ++r) {
-      Round const& round = half.round[r];
-      value[1 + r] = rotated(lanes[round.from[lane]], round.count[lane]);
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      uint32_t value[kMaxLeaves + kMaxNodes] = {lanes[kLanes * h + lane]};
+      for (std::size_t r = 0; r < half.rounds; ++r) {
+        Round const& round = half.round[r];
+        value[1 + r] = rotated(lanes[round.from[lane]], round.count[lane]);
+      }
+      uint32_t word = value[0];
+      for (std::size_t n = 0; n < half.rounds; ++n) {
+        Node const& node = half.node[n];
+        word = (value[node.left] & node.mask[lane]) | (value[node.right] & ~node.mask[lane]);
+        value[kMaxLeaves + n] = word;
+      }
+      result[kLanes * h + lane] = word;
     }
-    uint32_t word = value[0];
-    for (std::size_t n = 0; n < half.rounds; ++n) {
-      Node const& node = half.node[n];
-      word = (value[node.left] & node.mask[lane]) | (value[node.right] & ~node.mask[lane]);
-      value[kMaxLeaves + n] = word;
-    }
-    return word;
-  });
+  }
+  return {result[0], result[1], result[2], result[3], result[4], result[5]};
 }
 
+// True when the round plan of Table does what its cycles say on every state
+// (see agrees_with_cycles: permutations, rotations and selections, the zero
+// lanes adding nothing). The plan is copied once: the compiler reads a local
+// copy far faster than the constant itself.
 template <auto Table>
 constexpr bool rounds_match_cycles() {
+  RoundPlan const plan = kRoundPlan<Table>;
   return agrees_with_cycles<Table>(
-      [](FaceWords const& from) { return round_planned_words(kRoundPlan<Table>, from); });
+      [&plan](FaceWords const& from) { return round_planned_words(plan, from); });
 }
 
 }  // namespace zelmo::detail

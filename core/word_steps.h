@@ -83,12 +83,13 @@ inline constexpr MoveSteps kSteps = grouped(arrows(Table));
 // cycles on all 2^192 states, stray codes and bits 27..31 included.
 template <auto Table, typename Model>
 constexpr bool agrees_with_cycles(Model model) {
-  std::array<std::size_t, 54> came_from{};  // sticker 9 * face + index
+  // Plain arrays: the compiler evaluates them far faster than std::array.
+  std::size_t came_from[54] = {};  // sticker 9 * face + index
   for (std::size_t sticker = 0; sticker < 54; ++sticker) came_from[sticker] = sticker;
   for (Arrow const& a : arrows(Table)) {
     came_from[9 * a.to.face + a.to.index] = 9 * a.from.face + a.from.index;
   }
-  std::array<std::size_t, 192> wanted{};  // result bit 32 * face + bit -> input bit
+  std::size_t wanted[192] = {};  // result bit 32 * face + bit -> input bit
   for (std::size_t bit = 0; bit < 192; ++bit) {
     std::size_t const in_word = bit % 32;
     if (in_word >= 27) {
@@ -99,15 +100,19 @@ constexpr bool agrees_with_cycles(Model model) {
     }
   }
   for (std::size_t k = 0; k < 8; ++k) {
-    FaceWords with{}, without{};
+    uint32_t with[6] = {}, without[6] = {};
     for (std::size_t bit = 0; bit < 192; ++bit) {
       (bit >> k & 1 ? with : without)[bit / 32] |= 1u << bit % 32;
     }
-    FaceWords const set = model(with), clear = model(without);
-    for (std::size_t bit = 0; bit < 192; ++bit) {
-      bool const in_set = set[bit / 32] >> bit % 32 & 1;
-      bool const in_clear = clear[bit / 32] >> bit % 32 & 1;
-      if (in_set == in_clear || in_set != (wanted[bit] >> k & 1)) return false;
+    FaceWords const set = model(FaceWords{with[0], with[1], with[2], with[3], with[4], with[5]});
+    FaceWords const clear =
+        model(FaceWords{without[0], without[1], without[2], without[3], without[4], without[5]});
+    for (std::size_t face = 0; face < 6; ++face) {
+      uint32_t const set_word = set[face], clear_word = clear[face];
+      for (std::size_t bit = 0; bit < 32; ++bit) {
+        bool const in_set = set_word >> bit & 1, in_clear = clear_word >> bit & 1;
+        if (in_set == in_clear || in_set != (wanted[32 * face + bit] >> k & 1)) return false;
+      }
     }
   }
   return true;
