@@ -4,8 +4,8 @@
 // receives what p1 held). Each quarter turn is written once as such a table;
 // its inverse (every cycle reversed), its half turn (p1<->p3, p2<->p4) and
 // the moves of several layers are derived from it at compile time. The
-// arrows of a table say where each sticker goes; word_steps.h compiles them
-// into the whole-word code that runs.
+// arrows of a table say where each sticker goes; word_steps.h groups them
+// into whole-word steps, from which move_kernels.h builds the code that runs.
 
 #ifndef ZELMO_CORE_CYCLES_H_
 #define ZELMO_CORE_CYCLES_H_

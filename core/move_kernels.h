@@ -9,14 +9,20 @@
 // picks the kernel, stores it and runs it, so the first call of each move
 // decides, and no static initialiser has to run before a move can be used.
 // Every thread that decides stores the same pointer, atomically.
+//
+// Other processors run each move's word steps as plain code (word_steps.h),
+// proved against the cycles the same way.
 
 #ifndef ZELMO_CORE_MOVE_KERNELS_H_
 #define ZELMO_CORE_MOVE_KERNELS_H_
 
-#include <atomic>
-
 #include "cube.h"
 #include "cycles.h"
+
+#if defined(__SSE2__)
+
+#include <atomic>
+
 #include "lane_turns.h"
 #include "round_turns.h"
 
@@ -85,9 +91,31 @@ ZELMO_MOVE_LETTERS(ZELMO_DECLARE_KERNELS)
                                        &::zelmo::detail::kernels::METHOD##_avx512>(*this); \
   }
 
+#define ZELMO_PROVE_PLANS(TABLE)                                  \
+  static_assert(::zelmo::detail::plan_matches_cycles<TABLE>());  \
+  static_assert(::zelmo::detail::rounds_match_cycles<TABLE>());
+
+#else  // no SSE2
+
+#include "stickers.h"
+#include "word_steps.h"
+
+#define ZELMO_DEFINE_MOVE(METHOD, TABLE)                                                 \
+  Cube Cube::METHOD() const {                                                            \
+    Cube result = *this;                                                                 \
+    ::zelmo::detail::FaceAccess::words(result) =                                         \
+        ::zelmo::detail::moved_words<TABLE>(::zelmo::detail::FaceAccess::words(*this));  \
+    return result;                                                                       \
+  }
+
+#define ZELMO_PROVE_PLANS(TABLE) \
+  static_assert(::zelmo::detail::agrees_with_cycles<TABLE>(&::zelmo::detail::moved_words<TABLE>));
+
+#endif  // __SSE2__
+
 // Defines NAME, NAME_prime and NAME2 of Cube from the quarter-turn table
 // QUARTER, after proving at compile time that its cycles are disjoint and
-// that both plans of each of the three do what their cycles say.
+// that the plans of each of the three do what their cycles say.
 #define ZELMO_DEFINE_TURNS(NAME, QUARTER)                                       \
   ZELMO_PROVE_PLANS(QUARTER)                                                    \
   ZELMO_PROVE_PLANS(::zelmo::detail::reversed(QUARTER))                         \
@@ -96,9 +124,5 @@ ZELMO_MOVE_LETTERS(ZELMO_DECLARE_KERNELS)
   ZELMO_DEFINE_MOVE(NAME, QUARTER)                                              \
   ZELMO_DEFINE_MOVE(NAME##_prime, ::zelmo::detail::reversed(QUARTER))           \
   ZELMO_DEFINE_MOVE(NAME##2, ::zelmo::detail::halved(QUARTER))
-
-#define ZELMO_PROVE_PLANS(TABLE)                                  \
-  static_assert(::zelmo::detail::plan_matches_cycles<TABLE>());  \
-  static_assert(::zelmo::detail::rounds_match_cycles<TABLE>());
 
 #endif  // ZELMO_CORE_MOVE_KERNELS_H_

@@ -7,8 +7,9 @@
 // top row of F that U carries to L is one step, and a face's own quarter
 // turn is six. grouped() sorts a table's stickers into such steps, and
 // records for each destination word the bits that stay (bits 27..31 among
-// them). Nothing here runs: the kernels' plans are arranged from these
-// steps, and agrees_with_cycles() proves each plan against the cycles.
+// them). The vector kernels' plans are arranged from these steps; where no
+// vector kernel runs (no SSE2), moved_words() runs the steps themselves.
+// agrees_with_cycles() proves each against the cycles.
 
 #ifndef ZELMO_CORE_WORD_STEPS_H_
 #define ZELMO_CORE_WORD_STEPS_H_
@@ -16,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "cycles.h"
 #include "stickers.h"
@@ -67,6 +69,36 @@ constexpr MoveSteps grouped(std::array<Arrow, N> const& arrows) {
 
 template <auto Table>
 inline constexpr MoveSteps kSteps = grouped(arrows(Table));
+
+// Step I of result word F of Table.
+template <auto Table, std::size_t F, std::size_t I>
+constexpr uint32_t stepped(FaceWords const& from) {
+  constexpr Step step = kSteps<Table>[F].steps[I];
+  uint32_t const taken = from[step.from] & step.mask;
+  if constexpr (step.shift >= 0) {
+    return taken << step.shift;
+  } else {
+    return taken >> -step.shift;
+  }
+}
+
+// Result word F: its kept bits ORed with each of its steps.
+template <auto Table, std::size_t F, std::size_t... I>
+constexpr uint32_t stepped_word(FaceWords const& from, std::index_sequence<I...>) {
+  return ((from[F] & kSteps<Table>[F].kept) | ... | stepped<Table, F, I>(from));
+}
+
+template <auto Table, std::size_t... F>
+constexpr FaceWords stepped_words(FaceWords const& from, std::index_sequence<F...>) {
+  return {stepped_word<Table, F>(from, std::make_index_sequence<kSteps<Table>[F].count>{})...};
+}
+
+// The words after the move of Table, by its steps, each result word
+// independent of the others.
+template <auto Table>
+constexpr FaceWords moved_words(FaceWords const& from) {
+  return stepped_words<Table>(from, std::make_index_sequence<6>{});
+}
 
 // True when `model`, a function of the six words, agrees with the cycles of
 // Table on every state. The cycles move each sticker's three bits together
