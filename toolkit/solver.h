@@ -34,7 +34,7 @@
 //     permutations, 70 places of the D corners and of the D edges, x 10      1.54 MiB
 //   phase 2 bounds: corner and edge permutations x middle permutation,
 //     corner permutation x D edge places, edge permutation x D corner places 3.62 MiB
-//   in all 6.9 MiB, built in 250 to 500 ms on one core of a 2020s x86 server
+//   in all 6.9 MiB, built in 345 to 420 ms on one core of a 2020s x86 server
 //   (the more, the busier the machine).
 // Only twist x flip is reduced by symmetry: the other pairs are small in
 // full, and a reduced table costs a lookup more at every node.
