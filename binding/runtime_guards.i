@@ -13,9 +13,6 @@
  */
 
 %{
-#if defined(__GLIBCXX__)
-#include <cxxabi.h>
-#endif
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -788,14 +785,12 @@ PyObject *own_without_class(T *value, swig_type_info *shared) {
 // No C++ exception may leave a wrapper: the interpreter would terminate.
 
 inline void raise_current_exception() {
+  // No C++ exception to give (std::current_exception() is empty): the
+  // unwinding of a thread the interpreter ends, a daemon thread taking the
+  // lock back at exit. It must go on; held here, the process aborted.
+  if (!std::current_exception()) throw;
   try {
     throw;
-#if defined(__GLIBCXX__)
-  } catch (abi::__forced_unwind const &) {
-    // A thread the interpreter ends (a daemon thread taking the lock back
-    // at exit) unwinds through us; held here, the process aborted.
-    throw;
-#endif
   } catch (python_error_pending const &) {
     if (!PyErr_Occurred()) PyErr_SetString(PyExc_SystemError, "error return without exception set");
   } catch (std::bad_alloc const &) {
