@@ -46,6 +46,7 @@
 #define ZELMO_TOOLKIT_SOLVER_H_
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -86,6 +87,18 @@ std::vector<std::string> solve(Cube const& cube, SolveOptions const& options = {
 
 // Builds the tables now, if no call has yet. Thread-safe.
 void prepare();
+
+// As prepare(), and also gives solve the large phase-1 table (exact phase-1
+// distances, 33.6 MiB; see above), which makes it several times faster. The
+// table is read from `cache_file` when that holds a valid one (its header,
+// size, version and checksum are checked); otherwise it is built (seconds,
+// on every core) and written there through a temporary file in the same
+// folder that is renamed into place, so that no reader sees half a file. A
+// wrong file is replaced. Throws std::filesystem::filesystem_error, before
+// building anything, when the file is neither valid nor writable. Solutions
+// stay the same with or without the table; only their speed changes.
+// Thread-safe; solve calls under way go on with the tables they started with.
+void prepare(std::filesystem::path const& cache_file);
 
 }  // namespace zelmo
 

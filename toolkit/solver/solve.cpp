@@ -117,4 +117,10 @@ void prepare() {
   own_moves();
 }
 
+// Being built: reads or writes the cache file; for now the small tables only.
+void prepare(std::filesystem::path const& cache_file) {
+  (void)cache_file;
+  prepare();
+}
+
 }  // namespace zelmo
