@@ -4,13 +4,14 @@
     zelmo solve FACELETS                a solution of a 54-letter facelet string
     zelmo solve --moves "R U R' U'"     a solution of the cube those moves make
     zelmo solve - < cubes.txt           one answer a line, on every core
+    zelmo solve --cache FILE ...        faster, with the solver's large table in FILE
     zelmo scramble --count 5 --seed 1   random-state scrambles, one a line
 
 Installed as the console script ``zelmo`` and run by ``python -m
 zelmo_toolkit``. Standard output carries the answers and nothing else;
 messages go to standard error. Exit status: 0 when everything was answered,
 1 when some input was no valid cube or moves or was not solved within the
-limits, 2 for a usage error.
+limits, or the cache file could not be used, 2 for a usage error.
 """
 
 import argparse
@@ -34,8 +35,9 @@ _LETTER_OF_GLYPH = str.maketrans({
 
 
 class InputError(Exception):
-    """Input that is no valid cube or moves, or a cube not solved within the
-    limits: reported, then exit status 1."""
+    """Input that is no valid cube or moves, a cube not solved within the
+    limits, or a cache file that cannot be used: reported, then exit status
+    1."""
 
 
 def _integer(text, low, high=None):
@@ -72,6 +74,12 @@ def _seconds(text):
     return value
 
 
+def _cache_file(text):
+    if not text:
+        raise argparse.ArgumentTypeError("must be a file name, not empty")
+    return text
+
+
 def _parser():
     parser = argparse.ArgumentParser(
         prog="zelmo", description="Show, solve and scramble 3x3x3 cubes.")
@@ -97,6 +105,10 @@ def _parser():
                        help="longest solution accepted (default 21)")
     solve.add_argument("--timeout", type=_seconds, metavar="SECONDS",
                        help="look for shorter solutions this long, then print the shortest")
+    solve.add_argument("--cache", type=_cache_file, metavar="FILE",
+                       help="solve several times faster with the solver's large table, read "
+                            "from FILE, or built (seconds, on every core) and written there "
+                            "when FILE holds none")
     solve.set_defaults(run=_solve)
 
     scramble = commands.add_parser("scramble", help="print random-state scrambles, one a line")
@@ -135,6 +147,8 @@ def _solve(arguments, parser):
         parser.error("solve takes either FACELETS or --moves TEXT")
     source = arguments.cube if arguments.moves is None else arguments.moves
     read = _cube_of_facelets if arguments.moves is None else _cube_of_moves
+    if arguments.cache is not None:
+        _prepare(arguments.cache)
 
     def answer(text):
         try:
@@ -148,6 +162,13 @@ def _solve(arguments, parser):
         return _answer_lines(_input_lines(), lambda line: answer(_decoded(line)))
     print(answer(source))
     return 0
+
+
+def _prepare(cache):
+    try:
+        zelmo_toolkit.prepare(cache=cache)
+    except OSError as error:
+        raise InputError(f"cannot use the cache file {cache}: {error.strerror}") from None
 
 
 def _input_lines():

@@ -4,13 +4,22 @@
  * The cube is copied before the lock is released: another thread may delete
  * or reinitialise the Python object meanwhile. The solution becomes a list
  * of names through the notation's typemap for name lists.
+ *
+ * prepare's cache file comes as os.fspath gives it (str or bytes) and goes
+ * to C++ as os.fsencode spells it, so that any name the file system holds
+ * works, undecodable bytes included. A file that cannot be used is OSError
+ * (FileNotFoundError, PermissionError, ...) naming the file as the caller
+ * wrote it.
  */
 
 %{
+#include <cerrno>
 #include <chrono>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "solver.h"
@@ -28,6 +37,38 @@ std::vector<std::string> solve(Cube const &cube, int max_length, double timeout)
 }
 
 void prepare() { zelmo::toolkit_binding::without_lock([] { zelmo::prepare(); }); }
+
+// An OSError of the errno the file system reported, with its usual text and
+// the file as the caller named it.
+inline void raise_os_error(std::filesystem::filesystem_error const &error, PyObject *name) {
+  errno = error.code().value();
+  PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, name);
+}
+
+// `name` is a str or bytes (os.fspath's result); None with the Python error
+// when it cannot be a path (embedded NUL, empty) or the file cannot be used.
+inline PyObject *prepare_with_cache(PyObject *name) {
+  PyObject *encoded = nullptr;
+  if (!PyUnicode_FSConverter(name, &encoded)) return nullptr;
+  std::filesystem::path const file(std::string(PyBytes_AS_STRING(encoded),
+                                               static_cast<std::size_t>(PyBytes_GET_SIZE(encoded))));
+  Py_DECREF(encoded);
+  // An empty path would put the file in the working folder.
+  if (file.empty()) {
+    PyErr_SetString(PyExc_ValueError, "cache must not be an empty path");
+    return nullptr;
+  }
+  try {
+    zelmo::toolkit_binding::without_lock([&] { zelmo::prepare(file); });
+  } catch (std::filesystem::filesystem_error const &error) {
+    raise_os_error(error, name);
+    return nullptr;
+  } catch (...) {
+    zelmo::swig_guards::raise_current_exception();
+    return nullptr;
+  }
+  Py_RETURN_NONE;
+}
 
 }  // namespace zelmo::solver_binding
 %}
@@ -52,15 +93,18 @@ void prepare() { zelmo::toolkit_binding::without_lock([] { zelmo::prepare(); });
 
 %rename(_solve) zelmo::solver_binding::solve;
 %rename(_prepare) zelmo::solver_binding::prepare;
+%rename(_prepare_cache) zelmo::solver_binding::prepare_with_cache;
 
 namespace zelmo::solver_binding {
 std::vector<std::string> solve(Cube const &cube, int max_length, double timeout);
 void prepare();
+PyObject *prepare_with_cache(PyObject *name);
 }  // namespace zelmo::solver_binding
 
 %pythoncode %{
 import numbers as _numbers
 import operator as _operator
+import os as _os
 
 # Bounds past every cube's distance (20) change nothing but the C int.
 _LONGEST_BOUND = 2**31 - 1
@@ -102,9 +146,24 @@ def solve(cube, max_length=21, timeout=None):
     return _solve(cube, _solve_bound(max_length), _solve_seconds(timeout))
 
 
-def prepare():
+def prepare(cache=None):
     """Builds the solver's tables now (a few hundred ms, about 10 MiB),
-    unless a call already has; solve does it on first use otherwise. The
-    interpreter lock is released meanwhile."""
-    _prepare()
+    unless a call already has; solve does it on first use otherwise.
+
+    With ``cache`` (a path: str, bytes or os.PathLike), solve also gets the
+    large phase-1 table (33.6 MiB), which makes it several times faster: it
+    is read from that file when the file holds a valid one (tens of ms),
+    otherwise built (seconds, on every core) and written there, replacing a
+    wrong or damaged file. Solutions stay the same; only their speed
+    changes. OSError (with errno and filename) when the file is neither
+    valid nor writable, raised before anything is built; TypeError for a
+    cache of another type, ValueError for an empty path. The interpreter
+    lock is released meanwhile."""
+    if cache is None:
+        _prepare()
+    elif isinstance(cache, (str, bytes, _os.PathLike)):
+        _prepare_cache(_os.fspath(cache))
+    else:
+        raise TypeError(
+            f"cache must be a path (str, bytes or os.PathLike) or None, not {type(cache).__name__}")
 %}

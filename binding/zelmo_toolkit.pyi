@@ -6,6 +6,7 @@ and zelmo.Cube instances. Argument types are checked: TypeError. Values are
 checked: ValueError naming the first fault and where it is.
 """
 
+import os
 from collections.abc import Iterable, Sequence
 from typing import Any
 
@@ -61,8 +62,11 @@ def apply(cube: Cube, moves: _Moves) -> Cube: ...
 # there is none. The interpreter lock is released while searching.
 
 def solve(cube: Cube, max_length: int = 21, timeout: float | None = None) -> list[str]: ...
-# Builds the solver's tables now rather than on the first solve.
-def prepare() -> None: ...
+# Builds the solver's tables now rather than on the first solve. With a cache
+# file, also the large phase-1 table that makes solve several times faster:
+# read from the file when it holds a valid one, else built and written there.
+# OSError (errno, filename) when the file is neither valid nor writable.
+def prepare(cache: str | bytes | os.PathLike[str] | os.PathLike[bytes] | None = None) -> None: ...
 
 # ----- Scrambles -------------------------------------------------------------
 # A seed is an int from 0 to 2**64 - 1, the same cube for it on every
