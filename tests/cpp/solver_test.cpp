@@ -15,6 +15,7 @@
 #include "cubies.h"
 #include "solver/coordinates.h"
 #include "solver/pieces.h"
+#include "solver/symmetry.h"
 #include "solver/tables.h"
 #include "test_support.h"
 
@@ -80,6 +81,31 @@ TEST(SolverPieces, ComposingAFaceTurnIsTheModelsTurn) {
           << move_name(m);
       EXPECT_EQ(zelmo::solver::compose(cubies_of(turned), zelmo::solver::inverse(cubies_of(turned))),
                 zelmo::solved_cubies());
+    }
+  }
+}
+
+// A symmetry renames faces: each face turn becomes a turn of the renamed
+// face (the mirror reverses its sense), the rotations agree with the model's
+// own, and renaming a product renames each factor.
+TEST(SolverSymmetry, RenamesFaceTurnsAndKeepsProducts) {
+  using namespace zelmo::solver;
+  auto const& turns = face_turn_pieces();
+  for (int s = 0; s < kUdSymmetries; ++s) {
+    for (int m = 0; m < kFaceTurns; ++m) {
+      int const power = s & 8 ? 2 - m % 3 : m % 3;
+      EXPECT_EQ(conjugate(turns[m], s), turns[face_map(s)[face_of(m)] * 3 + power])
+          << "symmetry " << s << ", " << move_name(m);
+    }
+  }
+  std::mt19937_64 rng(5);
+  for (int i = 0; i < 50; ++i) {
+    Cubies a = random_pieces(rng), b = random_pieces(rng);
+    EXPECT_EQ(conjugate(a, 1), cubies_of(zelmo::cube_of(a).apply_moves({"Y"})));
+    EXPECT_EQ(conjugate(a, 4), cubies_of(zelmo::cube_of(a).apply_moves({"X2"})));
+    for (int s = 0; s < kUdSymmetries; ++s) {
+      EXPECT_EQ(conjugate(compose(a, b), s), compose(conjugate(a, s), conjugate(b, s))) << "symmetry " << s;
+      EXPECT_EQ(conjugate(conjugate(a, s), inverse_symmetry(s)), a) << "symmetry " << s;
     }
   }
 }

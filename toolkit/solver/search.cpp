@@ -48,28 +48,32 @@ constexpr std::array<Choices, 7> kPhase2Choices = choices(kPhase2Moves, false);
 
 struct Phase1 {
   int twist, flip, slice;
+  int distance;  // to H, with the exact table only
 };
 
 struct Phase2 {
   int corner, edge, slice, d_corners, d_edges;
+  int distance;  // of corners and U/D edges, with the exact tables only
 };
 
 class TwoPhase {
  public:
-  TwoPhase(Tables const& t, std::span<Cubies const> views, int max_length,
+  TwoPhase(Tables const& t, ExactTables const* exact, std::span<Cubies const> views, int max_length,
            std::optional<Clock::time_point> deadline)
-      : t_(t), views_(views), max_length_(max_length), deadline_(deadline) {}
+      : t_(t), exact_(exact), views_(views), max_length_(max_length), deadline_(deadline) {}
 
   std::optional<Found> run() {
+    std::vector<Phase1> roots;
+    for (Cubies const& start : views_) {
+      roots.push_back({twist_of(start), flip_of(start), slice_of(start), 0});
+      if (exact_) roots.back().distance = exact_->phase1_distance(t_, roots.back().twist, roots.back().flip, roots.back().slice);
+    }
     for (d1_ = 0; d1_ <= max_length_ && !stop_; ++d1_) {
       for (view_ = 0; view_ < views_.size() && !stop_; ++view_) {
-        if (repeats_earlier_view()) continue;
-        Cubies const& start = views_[view_];
-        Phase1 at{twist_of(start), flip_of(start), slice_of(start)};
-        if (bound(at) > d1_) continue;
-        states_[0] = start;
+        if (repeats_earlier_view() || bound(roots[view_]) > d1_) continue;
+        states_[0] = views_[view_];
         valid_states_ = 0;
-        phase1(at, 0, d1_);
+        phase1(roots[view_], 0, d1_);
       }
     }
     return best_;
@@ -83,17 +87,25 @@ class TwoPhase {
     return std::max(first_bound(p), other_bounds(p));
   }
 
-  int first_bound(Phase1 p) const { return t_.slice_twist_depth[p.slice * kTwists + p.twist]; }
+  int first_bound(Phase1 p) const {
+    return exact_ ? p.distance : t_.slice_twist_depth[p.slice * kTwists + p.twist];
+  }
   int other_bounds(Phase1 p) const {
+    if (exact_) return 0;
     return std::max(t_.slice_flip_depth[p.slice * kFlips + p.flip],
                     t_.twist_flip_depth[t_.twist_flip_index(p.twist, p.flip)]);
   }
 
-  int first_bound(Phase2 p) const { return t_.corner_slice_depth[p.corner * kSlicePermutations + p.slice]; }
+  int corner_slice_bound(Phase2 p) const { return t_.corner_slice_depth[p.corner * kSlicePermutations + p.slice]; }
+  int first_bound(Phase2 p) const { return exact_ ? p.distance : corner_slice_bound(p); }
   int other_bounds(Phase2 p) const {
-    return std::max({t_.edge_slice_depth[p.edge * kSlicePermutations + p.slice],
-                     t_.corner_d_edges_depth[p.corner * kLayerPlaces + p.d_edges],
-                     t_.edge_d_corners_depth[p.edge * kLayerPlaces + p.d_corners]});
+    int const edge_slice = t_.edge_slice_depth[p.edge * kSlicePermutations + p.slice];
+    if (exact_) return std::max(corner_slice_bound(p), edge_slice);
+    return std::max(edge_slice, layer_bound(p));
+  }
+  int layer_bound(Phase2 p) const {
+    return std::max(t_.corner_d_edges_depth[p.corner * kLayerPlaces + p.d_edges],
+                    t_.edge_d_corners_depth[p.edge * kLayerPlaces + p.d_corners]);
   }
 
   static bool at_goal(Phase1 p) { return p.twist == 0 && p.flip == 0 && p.slice == 0; }
@@ -101,13 +113,28 @@ class TwoPhase {
 
   Phase1 after(Phase1 p, int m) const {
     return {t_.twist_move[p.twist * kFaceTurns + m], t_.flip_move[p.flip * kFaceTurns + m],
-            t_.slice_move[p.slice * kFaceTurns + m]};
+            t_.slice_move[p.slice * kFaceTurns + m], 0};
   }
 
   Phase2 after(Phase2 p, int i) const {
     return {t_.corner_move[p.corner * kPhase2Turns + i], t_.edge_move[p.edge * kPhase2Turns + i],
             t_.slice_permutation_move[p.slice * kPhase2Turns + i], t_.d_corners_move[p.d_corners * kPhase2Turns + i],
-            t_.d_edges_move[p.d_edges * kPhase2Turns + i]};
+            t_.d_edges_move[p.d_edges * kPhase2Turns + i], 0};
+  }
+
+  // The exact tables' entries of the children, each pass's reads issued
+  // together: first the classes, then the distances.
+  template <std::size_t Moves>
+  void exact_distances(Phase1 at, int count, std::array<Phase1, Moves>& next) const {
+    std::array<std::size_t, Moves> entry;
+    for (int k = 0; k < count; ++k) entry[k] = exact_->phase1_index(next[k].twist, next[k].flip, next[k].slice);
+    for (int k = 0; k < count; ++k) next[k].distance = exact_->phase1.neighbour_distance(entry[k], at.distance);
+  }
+  template <std::size_t Moves>
+  void exact_distances(Phase2 at, int count, std::array<Phase2, Moves>& next) const {
+    std::array<std::size_t, Moves> entry;
+    for (int k = 0; k < count; ++k) entry[k] = exact_->phase2_index(next[k].corner, next[k].edge);
+    for (int k = 0; k < count; ++k) next[k].distance = exact_->phase2.neighbour_distance(entry[k], at.distance);
   }
 
   int last_face(int depth) const { return depth == 0 ? -1 : face_of(moves_[depth - 1]); }
@@ -131,6 +158,7 @@ class TwoPhase {
       for (int k = 0; k < c.count; ++k) bounds[k] = !at_goal(next[k]);
       return;
     }
+    if (exact_) exact_distances(at, c.count, next);
     for (int k = 0; k < c.count; ++k) bounds[k] = first_bound(next[k]);
     for (int k = 0; k < c.count; ++k) {
       if (bounds[k] < togo) bounds[k] = std::max(bounds[k], other_bounds(next[k]));
@@ -163,11 +191,17 @@ class TwoPhase {
     Cubies const& pieces = states_[d1];
     // Most are too far by the corners alone; the edges are read after.
     Phase2 at{corner_permutation_of(pieces), 0, slice_permutation_of(pieces), d_corners_of(pieces),
-              d_edges_of(pieces)};
-    if (first_bound(at) > max_length_ - d1) return;
+              d_edges_of(pieces), 0};
+    int const budget = max_length_ - d1;
+    if (corner_slice_bound(at) > budget) return;
     at.edge = edge_permutation_of(pieces);
+    if (exact_) {
+      // The walk to the exact distance reads far more than these.
+      if (std::max(layer_bound(at), t_.edge_slice_depth[at.edge * kSlicePermutations + at.slice]) > budget) return;
+      at.distance = exact_->phase2_distance(t_, at.corner, at.edge, budget);
+    }
     int const found_before = found_;
-    for (int togo = bound(at); togo <= max_length_ - d1 && found_ == found_before && !stop_; ++togo) {
+    for (int togo = bound(at); togo <= budget && found_ == found_before && !stop_; ++togo) {
       phase2(at, d1, togo);
     }
   }
@@ -202,6 +236,7 @@ class TwoPhase {
   }
 
   Tables const& t_;
+  ExactTables const* exact_;
   std::span<Cubies const> views_;
   int max_length_;
   std::optional<Clock::time_point> deadline_;
@@ -220,9 +255,9 @@ class TwoPhase {
 
 }  // namespace
 
-std::optional<Found> two_phase(Tables const& tables, std::span<Cubies const> views, int max_length,
-                               std::optional<Clock::time_point> deadline) {
-  return TwoPhase(tables, views, std::min(max_length, kLongestSearch), deadline).run();
+std::optional<Found> two_phase(Tables const& tables, ExactTables const* exact, std::span<Cubies const> views,
+                               int max_length, std::optional<Clock::time_point> deadline) {
+  return TwoPhase(tables, exact, views, std::min(max_length, kLongestSearch), deadline).run();
 }
 
 }  // namespace zelmo::solver

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "cubies.h"
+#include "solver/exact_tables.h"
 #include "solver/tables.h"
 
 namespace zelmo::solver {
@@ -42,8 +43,9 @@ struct Found {
 // before it, the search going on for shorter ones until then or until d1
 // passes the best length (then the best is optimal). Same views, same
 // max_length and no deadline: the same answer.
-std::optional<Found> two_phase(Tables const& tables, std::span<Cubies const> views, int max_length,
-                               std::optional<Clock::time_point> deadline);
+// `exact`, when given, bounds both phases before the pair tables of `tables`.
+std::optional<Found> two_phase(Tables const& tables, ExactTables const* exact, std::span<Cubies const> views,
+                               int max_length, std::optional<Clock::time_point> deadline);
 
 }  // namespace zelmo::solver
 

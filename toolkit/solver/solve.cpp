@@ -3,11 +3,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <mutex>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <sstream>
 
 #include "solver.h"
 #include "solver/search.h"
+#include "solver/table_file.h"
 
 namespace zelmo {
 namespace {
@@ -69,6 +74,47 @@ std::vector<std::string> own_names(solver::Found const& found) {
   return names;
 }
 
+// The exact tables once prepare has made them; kept to the end.
+std::atomic<solver::ExactTables const*>& exact_tables() {
+  static std::atomic<solver::ExactTables const*> table{nullptr};
+  return table;
+}
+
+// A table file holds the pruning tables of Tables in their order, then the
+// exact tables' blocks.
+std::vector<solver::Block> file_blocks(solver::Tables const& t, solver::ExactTables const& exact) {
+  std::vector<solver::Block> blocks;
+  for (solver::Depths* d : const_cast<solver::Tables&>(t).depths()) blocks.push_back(d->packed());
+  for (solver::Block& block : solver::exact_table_blocks(exact)) blocks.push_back(std::move(block));
+  return blocks;
+}
+
+bool blocks_fit(solver::Tables const& t, std::vector<solver::Block> const& blocks) {
+  std::vector<std::size_t> sizes = t.depth_bytes();
+  for (std::size_t size : solver::exact_table_block_sizes()) sizes.push_back(size);
+  if (blocks.size() != sizes.size()) return false;
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    if (blocks[i].size() != sizes[i]) return false;
+  }
+  return true;
+}
+
+bool take_depths(solver::Tables& t, std::vector<solver::Block>& blocks) {
+  std::vector<solver::Depths*> depths = t.depths();
+  for (std::size_t i = 0; i < depths.size(); ++i) *depths[i] = solver::Depths::from_packed(std::move(blocks[i]));
+  return true;
+}
+
+// The exact tables in the blocks after the pruning tables; nothing when
+// their classes are not ones this code makes.
+solver::ExactTables const* take_exact(solver::Tables const& t, std::vector<solver::Block>& blocks) {
+  std::size_t const first = blocks.size() - solver::exact_table_block_sizes().size();
+  std::vector<solver::Block> own(std::make_move_iterator(blocks.begin() + static_cast<std::ptrdiff_t>(first)),
+                                 std::make_move_iterator(blocks.end()));
+  std::optional<solver::ExactTables> exact = solver::exact_tables_from(t, std::move(own));
+  return exact ? new solver::ExactTables(std::move(*exact)) : nullptr;
+}
+
 // Seconds beyond this are taken as this (about 30 years): the clock's range.
 constexpr double kLongestTimeout = 1e9;
 
@@ -107,7 +153,8 @@ std::vector<std::string> solve(Cube const& cube, SolveOptions const& options) {
   // The budget is the search's: a first call builds the tables before it.
   solver::Tables const& tables = solver::tables();
   std::optional<Clock::time_point> deadline = deadline_of(options);
-  std::optional<solver::Found> found = solver::two_phase(tables, views, options.max_length, deadline);
+  std::optional<solver::Found> found =
+      solver::two_phase(tables, exact_tables().load(std::memory_order_acquire), views, options.max_length, deadline);
   if (!found) throw no_solution(options, deadline && Clock::now() >= *deadline);
   return own_names(*found);
 }
@@ -117,10 +164,42 @@ void prepare() {
   own_moves();
 }
 
-// Being built: reads or writes the cache file; for now the small tables only.
 void prepare(std::filesystem::path const& cache_file) {
-  (void)cache_file;
-  prepare();
+  static std::mutex one_at_a_time;
+  std::lock_guard<std::mutex> hold(one_at_a_time);
+  std::optional<std::vector<solver::Block>> blocks;
+  bool read = false;
+  auto read_file = [&](solver::Tables const& t) {
+    blocks = solver::read_table_file(cache_file, t.fingerprint());
+    if (blocks && !blocks_fit(t, *blocks)) blocks.reset();
+    read = true;
+  };
+  solver::Tables const& t = solver::tables([&](solver::Tables& fresh) {
+    read_file(fresh);
+    return blocks && take_depths(fresh, *blocks);
+  });
+  if (!read) read_file(t);
+  solver::ExactTables const* exact = exact_tables().load();
+  bool file_is_good = blocks.has_value();
+  if (!exact && blocks) {
+    exact = take_exact(t, *blocks);
+    file_is_good = exact != nullptr;
+    if (exact) exact_tables().store(exact);
+  }
+  if (!file_is_good) {
+    // Opened first, so that a place that cannot be written fails before
+    // the seconds of building.
+    solver::TableFileWriter writer(cache_file);
+    if (!exact) {
+      exact = new solver::ExactTables(solver::build_exact_tables(t));
+      exact_tables().store(exact);
+    }
+    std::vector<solver::Block> const blocks_to_write = file_blocks(t, *exact);
+    std::vector<solver::Block const*> views;
+    for (solver::Block const& block : blocks_to_write) views.push_back(&block);
+    writer.commit(views, t.fingerprint());
+  }
+  own_moves();
 }
 
 }  // namespace zelmo

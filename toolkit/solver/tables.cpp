@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <mutex>
+
+#include "solver/table_file.h"
 
 namespace zelmo::solver {
 namespace {
@@ -136,19 +140,29 @@ void build_twist_classes(Tables& t, std::vector<uint16_t> const& conjugate) {
   }
 }
 
-void build_phase1(Tables& t) {
+void build_moves(Tables& t) {
   t.twist_move = move_table(kTwists, kAllFaceTurns, set_twist, twist_of);
   t.flip_move = move_table(kFlips, kAllFaceTurns, set_flip, flip_of);
   t.slice_move = move_table(kSlices, kAllFaceTurns, set_slice, slice_of);
+  build_twist_classes(t, conjugate_table(kTwists, set_twist, twist_of));
+  t.flip_conjugate = conjugate_table(kFlips, set_flip, flip_of);
+  t.corner_move = move_table(kPermutations8, kPhase2Moves, set_corner_permutation, corner_permutation_of);
+  t.edge_move = move_table(kPermutations8, kPhase2Moves, set_edge_permutation, edge_permutation_of);
+  t.slice_permutation_move =
+      move_table(kSlicePermutations, kPhase2Moves, set_slice_permutation, slice_permutation_of);
+  t.d_corners_move = move_table(kLayerPlaces, kPhase2Moves, set_d_corners, d_corners_of);
+  t.d_edges_move = move_table(kLayerPlaces, kPhase2Moves, set_d_edges, d_edges_of);
+}
+
+void build_phase1_depths(Tables& t) {
   t.slice_twist_depth = pair_depths<kTwists, kFaceTurns>(t.slice_move, t.twist_move);
   t.slice_flip_depth = pair_depths<kFlips, kFaceTurns>(t.slice_move, t.flip_move);
-  std::vector<uint16_t> const twist_conjugate = conjugate_table(kTwists, set_twist, twist_of);
-  build_twist_classes(t, twist_conjugate);
-  t.flip_conjugate = conjugate_table(kFlips, set_flip, flip_of);
   std::vector<std::vector<int>> stabilisers(t.representatives.size());
   for (std::size_t c = 0; c < t.representatives.size(); ++c) {
+    Cubies pieces = solved_cubies();
+    set_twist(pieces, t.representatives[c]);
     for (int s = 1; s < kSymmetries; ++s) {
-      if (twist_conjugate[t.representatives[c] * kSymmetries + s] == t.representatives[c]) stabilisers[c].push_back(s);
+      if (twist_of(rotated(pieces, s)) == t.representatives[c]) stabilisers[c].push_back(s);
     }
   }
   t.twist_flip_depth = Depths(distances<kFaceTurns>(t.representatives.size() * kFlips, [&t](std::size_t state, int m) {
@@ -163,13 +177,7 @@ void build_phase1(Tables& t) {
   }));
 }
 
-void build_phase2(Tables& t) {
-  t.corner_move = move_table(kPermutations8, kPhase2Moves, set_corner_permutation, corner_permutation_of);
-  t.edge_move = move_table(kPermutations8, kPhase2Moves, set_edge_permutation, edge_permutation_of);
-  t.slice_permutation_move =
-      move_table(kSlicePermutations, kPhase2Moves, set_slice_permutation, slice_permutation_of);
-  t.d_corners_move = move_table(kLayerPlaces, kPhase2Moves, set_d_corners, d_corners_of);
-  t.d_edges_move = move_table(kLayerPlaces, kPhase2Moves, set_d_edges, d_edges_of);
+void build_phase2_depths(Tables& t) {
   t.corner_slice_depth = pair_depths<kSlicePermutations, kPhase2Turns>(t.corner_move, t.slice_permutation_move);
   t.edge_slice_depth = pair_depths<kSlicePermutations, kPhase2Turns>(t.edge_move, t.slice_permutation_move);
   t.corner_d_edges_depth = pair_depths<kLayerPlaces, kPhase2Turns>(t.corner_move, t.d_edges_move);
@@ -201,14 +209,51 @@ std::size_t Tables::bytes() const {
   return total;
 }
 
-Tables const& tables() {
-  static Tables const built = [] {
-    Tables t;
-    build_phase1(t);
-    build_phase2(t);
-    return t;
-  }();
-  return built;
+Depths Depths::from_packed(std::vector<uint8_t> packed) {
+  Depths d;
+  d.packed_ = std::move(packed);
+  return d;
+}
+
+std::vector<Depths*> Tables::depths() {
+  return {&slice_twist_depth, &slice_flip_depth, &twist_flip_depth, &corner_slice_depth,
+          &edge_slice_depth, &corner_d_edges_depth, &edge_d_corners_depth};
+}
+
+std::vector<std::size_t> Tables::depth_bytes() const {
+  std::size_t const entries[] = {
+      std::size_t{kSlices} * kTwists, std::size_t{kSlices} * kFlips, representatives.size() * kFlips,
+      std::size_t{kPermutations8} * kSlicePermutations, std::size_t{kPermutations8} * kSlicePermutations,
+      std::size_t{kPermutations8} * kLayerPlaces, std::size_t{kPermutations8} * kLayerPlaces};
+  std::vector<std::size_t> result;
+  for (std::size_t n : entries) result.push_back((n + 1) / 2);
+  return result;
+}
+
+uint64_t Tables::fingerprint() const {
+  uint64_t sum = 0;
+  for (auto const* table : {&twist_move, &flip_move, &slice_move, &corner_move, &edge_move,
+                            &slice_permutation_move, &d_corners_move, &d_edges_move, &representatives}) {
+    sum = checksum({reinterpret_cast<uint8_t const*>(table->data()), table->size() * sizeof(uint16_t)}, sum);
+  }
+  return sum;
+}
+
+Tables const& tables() { return tables(nullptr); }
+
+Tables const& tables(std::function<bool(Tables&)> const& load) {
+  static std::once_flag once;
+  static Tables const* built = nullptr;
+  std::call_once(once, [&load] {
+    auto t = std::make_unique<Tables>();
+    build_moves(*t);
+    if (!load || !load(*t)) {
+      build_phase1_depths(*t);
+      build_phase2_depths(*t);
+    }
+    built = t.release();
+  });
+  return *built;
 }
 
 }  // namespace zelmo::solver

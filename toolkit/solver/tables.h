@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "solver/coordinates.h"
@@ -36,9 +37,12 @@ class Depths {
  public:
   Depths() = default;
   explicit Depths(std::vector<uint8_t> const& depths);
+  // From packed(), as a table file keeps it; `entries` must fit.
+  static Depths from_packed(std::vector<uint8_t> packed);
 
   int operator[](std::size_t i) const { return (packed_[i >> 1] >> ((i & 1) << 2)) & 15; }
   std::size_t bytes() const { return packed_.size(); }
+  std::vector<uint8_t> const& packed() const { return packed_; }
 
  private:
   std::vector<uint8_t> packed_;
@@ -68,10 +72,22 @@ struct Tables {
 
   // Bytes held by all the tables.
   std::size_t bytes() const;
+
+  // The pruning tables in a fixed order, and the bytes each must have.
+  std::vector<Depths*> depths();
+  std::vector<std::size_t> depth_bytes() const;
+  // A number that changes with any move table (so with the model's moves
+  // and the coordinates' definitions).
+  uint64_t fingerprint() const;
 };
 
 // The tables, built on the first call (thread-safe; later calls wait for it).
 Tables const& tables();
+
+// As tables(), but a first call gives the tables with their move tables
+// built to `load`, which may fill every pruning table (from a file) and
+// return true; when it returns false they are built.
+Tables const& tables(std::function<bool(Tables&)> const& load);
 
 }  // namespace zelmo::solver
 

@@ -1,0 +1,104 @@
+#include "solver/exact_tables.h"
+
+#include <cstring>
+
+namespace zelmo::solver {
+namespace {
+
+SymmetricSpace phase1_space(Tables const& t) {
+  return {kFlipSlices,
+          kFlipSliceClasses,
+          kTwists,
+          kFaceTurns,
+          [](Cubies& pieces, int fs) {
+            set_slice(pieces, fs / kFlips);
+            set_flip(pieces, fs % kFlips);
+          },
+          [](Cubies const& pieces) { return slice_of(pieces) * kFlips + flip_of(pieces); },
+          set_twist,
+          twist_of,
+          [&t](int fs, int m) {
+            return t.slice_move[fs / kFlips * kFaceTurns + m] * kFlips + t.flip_move[fs % kFlips * kFaceTurns + m];
+          },
+          &t.twist_move};
+}
+
+SymmetricSpace phase2_space(Tables const& t) {
+  return {kPermutations8,
+          kCornerClasses,
+          kPermutations8,
+          kPhase2Turns,
+          set_corner_permutation,
+          corner_permutation_of,
+          set_edge_permutation,
+          edge_permutation_of,
+          [&t](int corner, int m) { return static_cast<int>(t.corner_move[corner * kPhase2Turns + m]); },
+          &t.edge_move};
+}
+
+template <class T>
+Block bytes_of(std::vector<T> const& values) {
+  Block block(values.size() * sizeof(T));
+  std::memcpy(block.data(), values.data(), block.size());
+  return block;
+}
+
+std::optional<SymmetricTable> table_from(SymmetricSpace const& space, Block const& classes, Block distances) {
+  SymmetricTable table;
+  table.class_of.resize(classes.size() / sizeof(uint32_t));
+  std::memcpy(table.class_of.data(), classes.data(), classes.size());
+  if (!classes_exist(space, table.class_of)) return std::nullopt;
+  table.set_b_values(static_cast<std::size_t>(space.b_values));
+  table.b_conjugate = b_conjugates(space);
+  table.distance_mod3 = std::move(distances);
+  return table;
+}
+
+struct Phase1At {
+  int twist, flip, slice;
+  bool operator==(Phase1At const&) const = default;
+};
+
+struct Phase2At {
+  int corner, edge;
+  bool operator==(Phase2At const&) const = default;
+};
+
+}  // namespace
+
+int ExactTables::phase1_distance(Tables const& t, int twist, int flip, int slice) const {
+  return walked_distance<kFaceTurns>(phase1, Phase1At{twist, flip, slice}, 12, [&t](Phase1At p, int m) {
+    return Phase1At{t.twist_move[p.twist * kFaceTurns + m], t.flip_move[p.flip * kFaceTurns + m],
+                    t.slice_move[p.slice * kFaceTurns + m]};
+  }, [this](Phase1At p) { return phase1_index(p.twist, p.flip, p.slice); });
+}
+
+int ExactTables::phase2_distance(Tables const& t, int corner, int edge, int longest) const {
+  return walked_distance<kPhase2Turns>(phase2, Phase2At{corner, edge}, longest, [&t](Phase2At p, int m) {
+    return Phase2At{t.corner_move[p.corner * kPhase2Turns + m], t.edge_move[p.edge * kPhase2Turns + m]};
+  }, [this](Phase2At p) { return phase2_index(p.corner, p.edge); });
+}
+
+ExactTables build_exact_tables(Tables const& t, unsigned threads) {
+  return {build_symmetric_table(phase1_space(t), threads), build_symmetric_table(phase2_space(t), threads)};
+}
+
+std::vector<Block> exact_table_blocks(ExactTables const& exact) {
+  return {bytes_of(exact.phase1.class_of), exact.phase1.distance_mod3, bytes_of(exact.phase2.class_of),
+          exact.phase2.distance_mod3};
+}
+
+std::vector<std::size_t> exact_table_block_sizes() {
+  auto digits = [](std::size_t entries) { return (entries + 4) / 5; };
+  return {std::size_t{kFlipSlices} * sizeof(uint32_t), digits(std::size_t{kFlipSliceClasses} * kTwists),
+          std::size_t{kPermutations8} * sizeof(uint32_t), digits(std::size_t{kCornerClasses} * kPermutations8)};
+}
+
+std::optional<ExactTables> exact_tables_from(Tables const& t, std::vector<Block> blocks) {
+  std::optional<SymmetricTable> phase1 = table_from(phase1_space(t), blocks[0], std::move(blocks[1]));
+  std::optional<SymmetricTable> phase2 = table_from(phase2_space(t), blocks[2], std::move(blocks[3]));
+  if (!phase1 || !phase2) return std::nullopt;
+  return ExactTables{std::move(*phase1), std::move(*phase2)};
+}
+
+}  // namespace zelmo::solver

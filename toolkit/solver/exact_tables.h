@@ -1,0 +1,52 @@
+// Internal to the solver: the large tables that prepare(cache_file) adds
+// (see solver.h for their sizes and build times).
+//
+// Phase 1: flip-slice (slice * kFlips + flip, 64,430 classes) with twist:
+// the exact distance to H. Phase 2: corner permutation (2,768 classes) with
+// the U/D edge permutation: the exact distance of both to solved within H,
+// the middle edges aside. Both are SymmetricTables, so the search keeps
+// each node's exact distance and reads its neighbours' mod 3.
+
+#ifndef ZELMO_TOOLKIT_SOLVER_EXACT_TABLES_H_
+#define ZELMO_TOOLKIT_SOLVER_EXACT_TABLES_H_
+
+#include <optional>
+#include <vector>
+
+#include "solver/symmetric_table.h"
+#include "solver/table_file.h"
+#include "solver/tables.h"
+
+namespace zelmo::solver {
+
+inline constexpr int kFlipSlices = kSlices * kFlips;
+inline constexpr int kFlipSliceClasses = 64430;
+inline constexpr int kCornerClasses = 2768;
+
+struct ExactTables {
+  SymmetricTable phase1, phase2;
+
+  // The exact distances, walked down through the tables of `t`; in phase 2
+  // only when at most `longest` (otherwise longest + 1).
+  int phase1_distance(Tables const& t, int twist, int flip, int slice) const;
+  int phase2_distance(Tables const& t, int corner, int edge, int longest) const;
+
+  std::size_t phase1_index(int twist, int flip, int slice) const { return phase1.index(slice * kFlips + flip, twist); }
+  std::size_t phase2_index(int corner, int edge) const { return phase2.index(corner, edge); }
+
+  std::size_t bytes() const { return phase1.bytes() + phase2.bytes(); }
+};
+
+// Built on `threads` threads (0: every core).
+ExactTables build_exact_tables(Tables const& t, unsigned threads = 0);
+
+// As a table file holds them: each table's classes, then its distances.
+std::vector<Block> exact_table_blocks(ExactTables const& exact);
+std::vector<std::size_t> exact_table_block_sizes();
+// From blocks of those sizes (taken); nothing when a class table names a
+// class that does not exist (not a file this code wrote).
+std::optional<ExactTables> exact_tables_from(Tables const& t, std::vector<Block> blocks);
+
+}  // namespace zelmo::solver
+
+#endif  // ZELMO_TOOLKIT_SOLVER_EXACT_TABLES_H_

@@ -1,0 +1,235 @@
+#include "solver/symmetric_table.h"
+
+#include <algorithm>
+#include <atomic>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+namespace zelmo::solver {
+namespace {
+
+constexpr uint8_t kUnreached = 0xff;
+
+// The classes, numbered in the order of their smallest member, and for each
+// class its representative and the symmetries that keep it (bit s).
+struct Classes {
+  std::vector<uint32_t> of;  // as SymmetricTable::class_of
+  std::vector<uint32_t> representative;
+  std::vector<uint16_t> keeping;
+};
+
+Classes classes_of(SymmetricSpace const& space) {
+  Classes classes;
+  classes.of.assign(space.a_values, UINT32_MAX);
+  for (int a = 0; a < space.a_values; ++a) {
+    if (classes.of[a] != UINT32_MAX) continue;
+    uint32_t const c = static_cast<uint32_t>(classes.representative.size());
+    classes.representative.push_back(static_cast<uint32_t>(a));
+    Cubies pieces = solved_cubies();
+    space.set_a(pieces, a);
+    uint16_t keeping = 0;
+    for (int s = 0; s < kUdSymmetries; ++s) {
+      int const image = space.a_of(conjugate(pieces, s));
+      if (image == a) keeping = static_cast<uint16_t>(keeping | 1u << s);
+      if (classes.of[image] == UINT32_MAX) classes.of[image] = c << 4 | static_cast<uint32_t>(inverse_symmetry(s));
+    }
+    classes.keeping.push_back(keeping);
+  }
+  if (classes.representative.size() != static_cast<std::size_t>(space.classes)) {
+    throw std::logic_error("symmetry classes miscounted");
+  }
+  return classes;
+}
+
+// Runs job(first, last) over [0, count) in chunks, on `threads` threads.
+template <class Job>
+void in_parallel(std::size_t count, unsigned threads, Job job) {
+  constexpr std::size_t kChunk = 64;
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t first; (first = next.fetch_add(kChunk)) < count;) job(first, std::min(count, first + kChunk));
+  };
+  std::vector<std::thread> helpers;
+  for (unsigned i = 1; i < threads; ++i) {
+    try {
+      helpers.emplace_back(work);
+    } catch (std::system_error const&) {
+      break;  // fewer threads: the rest is done here
+    }
+  }
+  work();
+  for (std::thread& helper : helpers) helper.join();
+}
+
+// Breadth-first distances of (class, b) entries. A class's neighbours under
+// one move are one class and one renaming for all its b, so sweeps go class
+// by class, move by move, over the class's b through a table of their
+// images. Each level is found forwards from the last while it is small,
+// then backwards from the unreached entries. Entries may be read while
+// another thread sets them, always from unreached to a depth that is not
+// the one looked for: relaxed atomic access keeps that well defined.
+class Sweeps {
+ public:
+  Sweeps(SymmetricSpace const& space, Classes const& classes, std::vector<uint16_t> const& conjugate)
+      : space_(space),
+        classes_(classes),
+        conjugate_(conjugate),
+        b_(static_cast<std::size_t>(space.b_values)),
+        depth_(classes.representative.size() * b_, kUnreached) {
+    b_moved_.resize(std::size_t{static_cast<std::size_t>(space.moves)} * kUdSymmetries * b_);
+    for (int m = 0; m < space.moves; ++m) {
+      for (int s = 0; s < kUdSymmetries; ++s) {
+        for (std::size_t b = 0; b < b_; ++b) {
+          b_moved_[(m * kUdSymmetries + s) * b_ + b] =
+              conjugate[(*space.b_move)[b * space.moves + m] * kUdSymmetries + s];
+        }
+      }
+    }
+  }
+
+  std::vector<uint8_t> run(unsigned threads) {
+    std::size_t reached = set(0, 0, 0), last_level = reached;
+    for (uint8_t d = 0; reached < depth_.size() && last_level > 0; ++d) {
+      bool const forwards = 2 * last_level < depth_.size() - reached;
+      std::atomic<std::size_t> found{0};
+      in_parallel(classes_.representative.size(), threads, [&](std::size_t first, std::size_t last) {
+        std::size_t n = 0;
+        for (std::size_t c = first; c < last; ++c) n += forwards ? forward(c, d) : backward(c, d);
+        found += n;
+      });
+      last_level = found;
+      reached += last_level;
+    }
+    return std::move(depth_);
+  }
+
+ private:
+  // The class and renaming that move m takes class c to.
+  std::pair<std::size_t, int> neighbour(std::size_t c, int m) const {
+    uint32_t const image = classes_.of[space_.a_move(static_cast<int>(classes_.representative[c]), m)];
+    return {image >> 4, static_cast<int>(image & 15)};
+  }
+
+  uint16_t const* moved(int m, int s) const { return &b_moved_[(m * kUdSymmetries + s) * b_]; }
+
+  uint8_t load(std::size_t entry) const {
+    return std::atomic_ref<uint8_t const>(depth_[entry]).load(std::memory_order_relaxed);
+  }
+
+  // Sets an unreached entry and its twins (the same class with b renamed by
+  // a symmetry keeping the class); returns how many it set.
+  std::size_t set(std::size_t c, std::size_t b, uint8_t d) {
+    std::size_t n = claim(c * b_ + b, d);
+    for (unsigned keeping = classes_.keeping[c] & ~1u; keeping != 0; keeping &= keeping - 1) {
+      int const s = __builtin_ctz(keeping);
+      n += claim(c * b_ + conjugate_[b * kUdSymmetries + s], d);
+    }
+    return n;
+  }
+
+  std::size_t claim(std::size_t entry, uint8_t d) {
+    uint8_t expected = kUnreached;
+    return std::atomic_ref<uint8_t>(depth_[entry]).compare_exchange_strong(expected, d, std::memory_order_relaxed);
+  }
+
+  std::vector<uint32_t>& entries_of(std::size_t c, uint8_t depth) const {
+    thread_local std::vector<uint32_t> list;
+    list.clear();
+    for (std::size_t b = 0; b < b_; ++b) {
+      if (load(c * b_ + b) == depth) list.push_back(static_cast<uint32_t>(b));
+    }
+    return list;
+  }
+
+  std::size_t forward(std::size_t c, uint8_t d) {
+    std::vector<uint32_t> const& at = entries_of(c, d);
+    std::size_t n = 0;
+    for (int m = 0; !at.empty() && m < space_.moves; ++m) {
+      auto [to, s] = neighbour(c, m);
+      uint16_t const* row = moved(m, s);
+      for (uint32_t b : at) {
+        if (load(to * b_ + row[b]) == kUnreached) n += set(to, row[b], static_cast<uint8_t>(d + 1));
+      }
+    }
+    return n;
+  }
+
+  // Each move's pass looks only at the entries still unreached.
+  std::size_t backward(std::size_t c, uint8_t d) {
+    std::vector<uint32_t>& open = entries_of(c, kUnreached);
+    std::size_t n = 0;
+    for (int m = 0; !open.empty() && m < space_.moves; ++m) {
+      auto [to, s] = neighbour(c, m);
+      uint16_t const* row = moved(m, s);
+      std::size_t kept = 0;
+      for (uint32_t b : open) {
+        if (load(c * b_ + b) != kUnreached) continue;  // a twin set it
+        if (load(to * b_ + row[b]) == d) {
+          n += set(c, b, static_cast<uint8_t>(d + 1));
+        } else {
+          open[kept++] = b;
+        }
+      }
+      open.resize(kept);
+    }
+    return n;
+  }
+
+  SymmetricSpace const& space_;
+  Classes const& classes_;
+  std::vector<uint16_t> const& conjugate_;
+  std::size_t b_;
+  std::vector<uint16_t> b_moved_;
+  std::vector<uint8_t> depth_;
+};
+
+std::vector<uint8_t> packed_mod3(std::vector<uint8_t> const& depth) {
+  std::vector<uint8_t> packed((depth.size() + 4) / 5, 0);
+  static constexpr uint8_t kPowers[5] = {1, 3, 9, 27, 81};
+  for (std::size_t i = 0; i < depth.size(); ++i) packed[i / 5] = static_cast<uint8_t>(packed[i / 5] + depth[i] % 3 * kPowers[i % 5]);
+  return packed;
+}
+
+}  // namespace
+
+std::array<std::array<uint8_t, 5>, 256> const SymmetricTable::kDigits = [] {
+  std::array<std::array<uint8_t, 5>, 256> digits{};
+  for (int byte = 0; byte < 256; ++byte) {
+    for (int k = 0, rest = byte; k < 5; ++k, rest /= 3) digits[byte][k] = static_cast<uint8_t>(rest % 3);
+  }
+  return digits;
+}();
+
+std::size_t SymmetricTable::bytes() const {
+  return class_of.size() * sizeof(uint32_t) + b_conjugate.size() * sizeof(uint16_t) + distance_mod3.size();
+}
+
+std::vector<uint16_t> b_conjugates(SymmetricSpace const& space) {
+  std::vector<uint16_t> table(static_cast<std::size_t>(space.b_values) * kUdSymmetries);
+  for (int b = 0; b < space.b_values; ++b) {
+    Cubies pieces = solved_cubies();
+    space.set_b(pieces, b);
+    for (int s = 0; s < kUdSymmetries; ++s) table[b * kUdSymmetries + s] = static_cast<uint16_t>(space.b_of(conjugate(pieces, s)));
+  }
+  return table;
+}
+
+bool classes_exist(SymmetricSpace const& space, std::vector<uint32_t> const& class_of) {
+  return class_of.size() == static_cast<std::size_t>(space.a_values) &&
+         std::all_of(class_of.begin(), class_of.end(),
+                     [&](uint32_t c) { return c >> 4 < static_cast<uint32_t>(space.classes); });
+}
+
+SymmetricTable build_symmetric_table(SymmetricSpace const& space, unsigned threads) {
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  Classes const classes = classes_of(space);
+  SymmetricTable table;
+  table.set_b_values(static_cast<std::size_t>(space.b_values));
+  table.b_conjugate = b_conjugates(space);
+  table.class_of = classes.of;
+  table.distance_mod3 = packed_mod3(Sweeps(space, classes, table.b_conjugate).run(threads));
+  return table;
+}
+
+}  // namespace zelmo::solver
