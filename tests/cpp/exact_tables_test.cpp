@@ -1,0 +1,178 @@
+// The solver's exact tables, built once for the whole process by
+// prepare(file) (seconds): their distances are the true ones and alike for
+// cubes the symmetries make alike; the file is read back, not rebuilt, and
+// a damaged one is replaced by the same bytes; solutions do not change.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cubies.h"
+#include "scramble.h"
+#include "solver.h"
+#include "solver/exact_tables.h"
+#include "solver/pieces.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace zelmo::solver;
+
+constexpr int kCubes = 60;
+
+// A name of this run's own, so that builds testing at once do not meet.
+fs::path temporary(std::string const& name) {
+  static std::string const run = std::to_string(std::random_device{}());
+  return fs::temp_directory_path() / ("zelmo-" + run + "-" + name);
+}
+
+std::string contents(fs::path const& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Solutions before the exact tables exist, then the tables from the file
+// that prepare wrote.
+struct Shared {
+  fs::path file = temporary("exact-tables.bin");
+  std::vector<Cube> cubes;
+  std::vector<std::vector<std::string>> small_solutions;
+  std::optional<ExactTables> exact;
+
+  Shared() {
+    for (int i = 0; i < kCubes; ++i) cubes.push_back(zelmo::random_cube(7000 + static_cast<uint64_t>(i)));
+    for (Cube const& cube : cubes) small_solutions.push_back(zelmo::solve(cube));
+    fs::remove(file);
+    zelmo::prepare(file);
+    std::optional<std::vector<Block>> blocks = read_table_file(file, tables().fingerprint());
+    if (!blocks) return;
+    std::size_t const first = blocks->size() - exact_table_block_sizes().size();
+    exact = exact_tables_from(tables(), std::vector<Block>(blocks->begin() + static_cast<std::ptrdiff_t>(first), blocks->end()));
+  }
+};
+
+Shared& shared() {
+  static Shared s;
+  return s;
+}
+
+// Iterative deepening with the pair tables, which bound without the exact
+// tables: the fewest moves from the state to (0, ...).
+template <class State, class Next, class Bound>
+int shortest(State start, int moves, Next next, Bound bound) {
+  std::function<bool(State, int)> within = [&](State s, int togo) {
+    if (s == State{}) return true;
+    if (togo == 0 || bound(s) > togo) return false;
+    for (int m = 0; m < moves; ++m) {
+      if (within(next(s, m), togo - 1)) return true;
+    }
+    return false;
+  };
+  for (int d = 0;; ++d) {
+    if (within(start, d)) return d;
+  }
+}
+
+struct Phase1At {
+  int twist, flip, slice;
+  bool operator==(Phase1At const&) const = default;
+};
+struct Phase2At {
+  int corner, edge, d_corners, d_edges;
+  bool operator==(Phase2At const&) const = default;
+};
+
+TEST(ExactTables, Phase1DistanceIsTheShortestAndTheSameInEverySymmetry) {
+  ASSERT_TRUE(shared().exact) << "prepare wrote no readable table file";
+  ExactTables const& exact = *shared().exact;
+  Tables const& t = tables();
+  for (Cube const& cube : shared().cubes) {
+    zelmo::Cubies const pieces = zelmo::cubies_of(cube);
+    int const d = exact.phase1_distance(t, twist_of(pieces), flip_of(pieces), slice_of(pieces));
+    int const searched = shortest(Phase1At{twist_of(pieces), flip_of(pieces), slice_of(pieces)}, kFaceTurns,
+        [&t](Phase1At p, int m) {
+          return Phase1At{t.twist_move[p.twist * kFaceTurns + m], t.flip_move[p.flip * kFaceTurns + m],
+                          t.slice_move[p.slice * kFaceTurns + m]};
+        },
+        [&t](Phase1At p) {
+          return std::max({t.slice_twist_depth[p.slice * kTwists + p.twist], t.slice_flip_depth[p.slice * kFlips + p.flip],
+                           t.twist_flip_depth[t.twist_flip_index(p.twist, p.flip)]});
+        });
+    EXPECT_EQ(d, searched);
+    for (int s = 1; s < kUdSymmetries; ++s) {
+      zelmo::Cubies const seen = conjugate(pieces, s);
+      EXPECT_EQ(exact.phase1_distance(t, twist_of(seen), flip_of(seen), slice_of(seen)), d) << "symmetry " << s;
+    }
+  }
+}
+
+TEST(ExactTables, Phase2DistanceIsTheShortestAndTheSameInEverySymmetry) {
+  ASSERT_TRUE(shared().exact) << "prepare wrote no readable table file";
+  ExactTables const& exact = *shared().exact;
+  Tables const& t = tables();
+  std::mt19937_64 rng(11);
+  for (int i = 0; i < 40; ++i) {
+    // A cube in H, up to 11 of its turns from solved.
+    zelmo::Cubies pieces = zelmo::solved_cubies();
+    for (int k = 0, n = static_cast<int>(rng() % 12); k < n; ++k) {
+      pieces = compose(pieces, face_turn_pieces()[kPhase2Moves[rng() % kPhase2Turns]]);
+    }
+    Phase2At const at{corner_permutation_of(pieces), edge_permutation_of(pieces), d_corners_of(pieces),
+                      d_edges_of(pieces)};
+    int const d = exact.phase2_distance(t, at.corner, at.edge, 30);
+    // The layer-place tables bound corners and U/D edges alone.
+    int const searched = shortest(at, kPhase2Turns,
+        [&t](Phase2At p, int m) {
+          return Phase2At{t.corner_move[p.corner * kPhase2Turns + m], t.edge_move[p.edge * kPhase2Turns + m],
+                          t.d_corners_move[p.d_corners * kPhase2Turns + m], t.d_edges_move[p.d_edges * kPhase2Turns + m]};
+        },
+        [&t](Phase2At p) {
+          return std::max(t.corner_d_edges_depth[p.corner * kLayerPlaces + p.d_edges],
+                          t.edge_d_corners_depth[p.edge * kLayerPlaces + p.d_corners]);
+        });
+    EXPECT_EQ(d, searched);
+    EXPECT_EQ(exact.phase2_distance(t, at.corner, at.edge, d - 1), d) << "a walk cut short says more than its limit";
+    for (int s = 1; s < kUdSymmetries; ++s) {
+      zelmo::Cubies const seen = conjugate(pieces, s);
+      EXPECT_EQ(exact.phase2_distance(t, corner_permutation_of(seen), edge_permutation_of(seen), 30), d) << "symmetry " << s;
+    }
+  }
+}
+
+TEST(ExactTables, SolutionsAreTheSameWithThem) {
+  for (int i = 0; i < kCubes; ++i) {
+    EXPECT_EQ(zelmo::solve(shared().cubes[i]), shared().small_solutions[i]) << "cube " << i;
+  }
+}
+
+TEST(ExactTables, AGoodFileIsReadAndABadOneReplaced) {
+  fs::path const& file = shared().file;
+  std::string const written = contents(file);
+  auto const inode_time = fs::last_write_time(file);
+  zelmo::prepare(file);
+  EXPECT_EQ(fs::last_write_time(file), inode_time) << "a good file was written again";
+
+  fs::path const damaged = temporary("damaged-exact-tables.bin");
+  std::string bad = written;
+  bad[bad.size() / 2] = static_cast<char>(bad[bad.size() / 2] ^ 1);
+  std::ofstream(damaged, std::ios::binary) << bad;
+  zelmo::prepare(damaged);
+  EXPECT_TRUE(contents(damaged) == written) << "the damaged file was not replaced by the good one";
+  fs::remove(damaged);
+  fs::remove(file);
+}
+
+TEST(ExactTables, AFileThatCannotBeWrittenIsAnError) {
+  fs::path const nowhere = temporary("no such folder") / "tables.bin";
+  EXPECT_THROW(zelmo::prepare(nowhere), fs::filesystem_error);
+  EXPECT_FALSE(fs::exists(nowhere.parent_path()));
+}
+
+}  // namespace
