@@ -39,6 +39,20 @@
 // Only twist x flip is reduced by symmetry: the other pairs are small in
 // full, and a reduced table costs a lookup more at every node.
 //
+// Exact tables, added by prepare(cache_file) and kept in that file: exact
+// distances, reduced by the 16 symmetries that keep the U/D axis (the
+// mirror included), stored mod 3 five to a byte; the search knows each
+// node's distance and so its children's.
+//   phase 1: 64,430 flip-slice classes x 2187 twists, the distance to H,
+//     with each flip-slice's class                                         30.8 MiB
+//   phase 2: 2,768 corner permutation classes x 8! U/D edge permutations,
+//     the distance of both to solved in H, with each edge permutation
+//     renamed by each symmetry                                              22.7 MiB
+//   with the tables above 60.4 MiB in memory and a 57.4 MiB file; built in
+//   2.8 s on 16 cores (17 s of processor time), read back in about 0.1 s.
+// They make solve several times faster (README: the benchmark); without a
+// timeout its answers stay the same.
+//
 // Thread safety: any number of threads may solve at once; the first calls
 // wait for one build of the tables.
 
@@ -88,16 +102,19 @@ std::vector<std::string> solve(Cube const& cube, SolveOptions const& options = {
 // Builds the tables now, if no call has yet. Thread-safe.
 void prepare();
 
-// As prepare(), and also gives solve the large phase-1 table (exact phase-1
-// distances, 33.6 MiB; see above), which makes it several times faster. The
-// table is read from `cache_file` when that holds a valid one (its header,
-// size, version and checksum are checked); otherwise it is built (seconds,
-// on every core) and written there through a temporary file in the same
-// folder that is renamed into place, so that no reader sees half a file. A
-// wrong file is replaced. Throws std::filesystem::filesystem_error, before
-// building anything, when the file is neither valid nor writable. Solutions
-// stay the same with or without the table; only their speed changes.
-// Thread-safe; solve calls under way go on with the tables they started with.
+// As prepare(), and also gives solve the exact tables (see above). All the
+// tables are read from `cache_file` when it holds valid ones (its format,
+// a fingerprint of the move tables, every size and a checksum are checked);
+// otherwise they are built (seconds, on every core) and written there
+// through a temporary file in the same folder that is renamed into place,
+// so that no reader sees half a file. A wrong file is replaced. Throws
+// std::filesystem::filesystem_error, before building the exact tables, when
+// the file is not valid and cannot be written. Without a timeout solutions
+// stay the same with or without the exact tables; only their speed changes.
+// Thread-safe; solve calls under way go on with the tables they started
+// with. The checks guard against damage, not against a file made to
+// deceive: such a file can slow solve or hide solutions from it (NoSolution),
+// but not make it read outside its tables or return a wrong solution.
 void prepare(std::filesystem::path const& cache_file);
 
 }  // namespace zelmo
