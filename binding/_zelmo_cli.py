@@ -4,7 +4,7 @@
     zelmo solve FACELETS                a solution of a 54-letter facelet string
     zelmo solve --moves "R U R' U'"     a solution of the cube those moves make
     zelmo solve - < cubes.txt           one answer a line, on every core
-    zelmo solve --cache FILE ...        faster, with the solver's large table in FILE
+    zelmo solve --cache FILE ...        faster, with the solver's exact tables in FILE
     zelmo scramble --count 5 --seed 1   random-state scrambles, one a line
 
 Installed as the console script ``zelmo`` and run by ``python -m
@@ -106,7 +106,7 @@ def _parser():
     solve.add_argument("--timeout", type=_seconds, metavar="SECONDS",
                        help="look for shorter solutions this long, then print the shortest")
     solve.add_argument("--cache", type=_cache_file, metavar="FILE",
-                       help="solve several times faster with the solver's large table, read "
+                       help="solve several times faster with the solver's exact tables, read "
                             "from FILE, or built (seconds, on every core) and written there "
                             "when FILE holds none")
     solve.set_defaults(run=_solve)

@@ -151,8 +151,8 @@ def prepare(cache=None):
     unless a call already has; solve does it on first use otherwise.
 
     With ``cache`` (a path: str, bytes or os.PathLike), solve also gets the
-    large phase-1 table (33.6 MiB), which makes it several times faster: it
-    is read from that file when the file holds a valid one (tens of ms),
+    exact tables (about 60 MiB), which make it several times faster: they
+    are read from that file when it holds valid ones (about 0.1 s),
     otherwise built (seconds, on every core) and written there, replacing a
     wrong or damaged file. Solutions stay the same; only their speed
     changes. OSError (with errno and filename) when the file is neither

@@ -63,8 +63,8 @@ def apply(cube: Cube, moves: _Moves) -> Cube: ...
 
 def solve(cube: Cube, max_length: int = 21, timeout: float | None = None) -> list[str]: ...
 # Builds the solver's tables now rather than on the first solve. With a cache
-# file, also the large phase-1 table that makes solve several times faster:
-# read from the file when it holds a valid one, else built and written there.
+# file, also the exact tables that make solve several times faster: read from
+# the file when it holds valid ones, else built and written there.
 # OSError (errno, filename) when the file is neither valid nor writable.
 def prepare(cache: str | bytes | os.PathLike[str] | os.PathLike[bytes] | None = None) -> None: ...
 

@@ -15,7 +15,10 @@ check is that the sections together called every function of the module.
 import array
 import copy
 import gc
+import os
+import pathlib
 import pickle
+import tempfile
 
 import _zelmo
 import _zelmo_toolkit
@@ -169,6 +172,34 @@ def exercise_solver():
         else:
             raise AssertionError(f"solve took {options}")
     assert len(zelmo_toolkit.solve(cube, max_length=10**30)) <= 30
+    exercise_cache_errors()
+
+
+def exercise_cache_errors():
+    """The cache file's refusals only: building its table under valgrind or
+    ASan would take minutes. A folder that does not exist fails before."""
+    zelmo_toolkit.prepare(cache=None)
+    with tempfile.TemporaryDirectory() as folder:
+        missing = os.path.join(folder, "missing", "solver.tables")
+        raises(FileNotFoundError, "_prepare_cache", missing,
+               text=f"[Errno 2] No such file or directory: {missing!r}")
+        raises(FileNotFoundError, "_prepare_cache", os.fsencode(missing) + b"\xff")
+        try:
+            zelmo_toolkit.prepare(cache=pathlib.Path(missing))
+        except FileNotFoundError as error:
+            assert error.filename == missing, error.filename
+        else:
+            raise AssertionError("prepare took a file in a missing folder")
+    for bad, error in (("", ValueError), (b"", ValueError), ("a\0b", ValueError), (5, TypeError),
+                       (None, TypeError)):
+        raises(error, "_prepare_cache", bad)
+    raises(TypeError, "_prepare_cache")
+    try:
+        zelmo_toolkit.prepare(cache=5)
+    except TypeError:
+        pass
+    else:
+        raise AssertionError("prepare took 5 as a cache")
 
 
 # ----- Scrambles -------------------------------------------------------------

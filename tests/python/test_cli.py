@@ -11,7 +11,7 @@ import pytest
 
 import _zelmo_cli
 import zelmo
-from zelmo_toolkit import apply, from_facelets, from_net, random_cube, scramble, to_facelets
+from zelmo_toolkit import apply, from_facelets, from_net, random_cube, scramble, solve, to_facelets
 
 SOLVED = "UUUUUUUUURRRRRRRRRFFFFFFFFFDDDDDDDDDLLLLLLLLLBBBBBBBBB"
 SCRAMBLED = to_facelets(random_cube(3))
@@ -79,6 +79,26 @@ def test_solve_dash_answers_every_line_in_order():
     assert len(good.stdout.split("\n")) == 4
 
 
+def test_solve_with_a_cache_file_reads_it_and_answers_as_without(solver_cache):
+    path = str(solver_cache.path)
+    before = os.stat(path)
+    one = zelmo_cli("solve", "--cache", path, SCRAMBLED)
+    assert (one.returncode, one.stdout, one.stderr) == (0, " ".join(solve(from_facelets(SCRAMBLED))) + "\n", "")
+    lines = zelmo_cli("solve", "--moves", "-", "--cache", path, stdin="R U\nF2 D'\n")
+    answers = "".join(" ".join(solve(apply(zelmo.Cube(), moves))) + "\n" for moves in ("R U", "F2 D'"))
+    assert (lines.returncode, lines.stdout, lines.stderr) == (0, answers, "")
+    after = os.stat(path)
+    assert (after.st_ino, after.st_mtime_ns) == (before.st_ino, before.st_mtime_ns)
+
+
+def test_an_unusable_cache_file_exits_1_before_solving(tmp_path):
+    missing = str(tmp_path / "missing" / "solver.tables")
+    message = f"zelmo: cannot use the cache file {missing}: No such file or directory\n"
+    for arguments, stdin in (([SCRAMBLED], ""), (["-"], SCRAMBLED + "\n")):
+        run = zelmo_cli("solve", "--cache", missing, *arguments, stdin=stdin)
+        assert (run.returncode, run.stdout, run.stderr) == (1, "", message)
+
+
 def test_scramble_prints_one_a_line_from_the_seed_on():
     run = zelmo_cli("scramble", "--count", "3", "--seed", "5")
     assert (run.returncode, run.stderr) == (0, "")
@@ -94,6 +114,7 @@ def test_scramble_prints_one_a_line_from_the_seed_on():
     ["solve", SOLVED, "--max-length", "-1"], ["solve", SOLVED, "--timeout", "0"],
     ["solve", SOLVED, "--timeout", "nan"], ["scramble", "--count", "0"],
     ["scramble", "--seed", "-1"], ["scramble", "--seed", str(2**64)], ["scramble", "--seed", "x"],
+    ["solve", SOLVED, "--cache", ""],
 ])
 def test_usage_errors_exit_2_and_print_nothing_on_stdout(arguments):
     run = zelmo_cli(*arguments)

@@ -1,8 +1,14 @@
 """zelmo_toolkit.solve and prepare from Python: answers that solve the cube
-within the bound, clean errors for bad arguments, and a search that lets
-other threads run."""
+within the bound, clean errors for bad arguments, a search that lets other
+threads run, and the cache file of the exact tables: written once, read
+after, replaced when damaged, an OSError when unusable."""
 
+import ast
+import errno
+import os
+import pathlib
 import random
+import textwrap
 import threading
 
 import pytest
@@ -10,6 +16,8 @@ import pytest
 import _zelmo
 import zelmo
 import zelmo_toolkit as toolkit
+from conftest import CACHE_CASES, solutions
+from support import run_child
 from zelmo_strings import StringVector
 
 FACE_TURNS = [face + turn for face in "URFDLB" for turn in ("", "2", "'")]
@@ -133,3 +141,137 @@ def test_threads_get_the_same_answers_and_run_python_meanwhile():
         counted += 1
     worker.join()
     assert counted > 1000
+
+
+# ----- The cache file of the exact tables ---------------------------------------
+# solver_cache (conftest.py) builds the file once a session. The checks that
+# nothing is built run in a fresh interpreter, which holds no exact tables
+# yet, and compare each call's CPU time (all threads) with the build's.
+
+PREPARE_EACH = """
+import ast, os, time
+import zelmo_toolkit as toolkit
+toolkit.prepare()  # the pair tables, so that what is timed is the exact ones
+for path in ast.literal_eval(os.environ["PATHS"]):
+    start = time.process_time()
+    try:
+        toolkit.prepare(cache=path)
+        outcome = None
+    except OSError as error:
+        outcome = (type(error).__name__, error.errno, error.filename)
+    print(repr((outcome, time.process_time() - start)))
+"""
+
+
+def prepare_each_in_a_fresh_process(paths, build_seconds, then=""):
+    """prepare(cache=path) for each path in turn: each call's outcome (None,
+    or the OSError's type name, errno and filename), each checked to have
+    taken well under a build's CPU time; then the output lines of `then`."""
+    child = run_child(PREPARE_EACH + textwrap.dedent(then), PATHS=repr(paths))
+    assert child.returncode == 0, child.stderr
+    lines = child.stdout.splitlines()
+    assert len(lines) >= len(paths), child.stdout
+    outcomes = []
+    for path, line in zip(paths, lines):
+        outcome, seconds = ast.literal_eval(line)
+        assert seconds < build_seconds / 4, f"{path!r}: {seconds:.2f} CPU s, a build takes {build_seconds:.2f}"
+        outcomes.append(outcome)
+    return outcomes, lines[len(paths):]
+
+
+def test_a_cache_file_is_written_once_then_read_by_a_fresh_process(solver_cache, answers_without_exact_tables):
+    path = solver_cache.path
+    assert os.listdir(path.parent) == [path.name]  # no temporary file left behind
+    before = path.stat()
+    outcomes, [answers] = prepare_each_in_a_fresh_process(
+        [str(path), os.fsencode(path)], solver_cache.build_seconds,
+        then="from conftest import CACHE_CASES, solutions\nprint(solutions(CACHE_CASES))\n")
+    assert outcomes == [None, None]
+    assert ast.literal_eval(answers) == answers_without_exact_tables
+    after = path.stat()
+    assert (after.st_ino, after.st_mtime_ns, after.st_size) == (before.st_ino, before.st_mtime_ns, before.st_size)
+
+
+def test_building_the_cache_lets_python_run_and_keeps_the_solutions(solver_cache, answers_without_exact_tables):
+    assert solver_cache.woken_meanwhile >= 3
+    assert solutions(CACHE_CASES) == answers_without_exact_tables
+
+
+def flip(data, offset):
+    return data[:offset] + bytes([data[offset] ^ 0x40]) + data[offset + 1:]
+
+
+DAMAGES = {
+    "truncated": lambda data: data[: len(data) // 2],
+    "one byte longer": lambda data: data + b"\0",
+    "a header byte changed": lambda data: flip(data, 0),
+    "a table byte changed": lambda data: flip(data, len(data) // 2),
+}
+
+
+@pytest.mark.parametrize("damage", DAMAGES.values(), ids=DAMAGES.keys())
+def test_a_damaged_cache_file_is_replaced_by_a_valid_one(solver_cache, tmp_path, damage):
+    valid = solver_cache.path.read_bytes()
+    path = tmp_path / "solver.tables"
+    path.write_bytes(damage(valid))
+    toolkit.prepare(cache=path)
+    assert path.read_bytes() == valid
+    assert os.listdir(tmp_path) == [path.name]
+
+
+def read_only_folder(tmp_path):
+    """A folder in which this process may not create files; root may create
+    them in any folder of its own, but not in /sys."""
+    if os.geteuid() == 0:
+        return pathlib.Path("/sys")
+    folder = tmp_path / "read-only"
+    folder.mkdir(mode=0o555)
+    return folder
+
+
+def test_an_unusable_cache_path_is_an_os_error_before_anything_is_built(solver_cache, tmp_path):
+    (tmp_path / "a file").write_bytes(b"")
+    rows = [  # the path, and the errors it may give
+        (tmp_path / "missing" / "solver.tables", {errno.ENOENT}),
+        (os.fsencode(tmp_path) + b"/missing\xff/solver.tables", {errno.ENOENT}),
+        (tmp_path / "a file" / "solver.tables", {errno.ENOTDIR}),
+        (read_only_folder(tmp_path) / "solver.tables", {errno.EACCES, errno.EPERM, errno.EROFS}),
+    ]
+    paths = [path if isinstance(path, bytes) else str(path) for path, _ in rows]
+    listing = sorted(os.listdir(tmp_path))
+    outcomes, _ = prepare_each_in_a_fresh_process(paths, solver_cache.build_seconds)
+    for path, (_, errors), outcome in zip(paths, rows, outcomes):
+        assert outcome is not None, f"{path!r} was taken"
+        kind, number, filename = outcome
+        assert number in errors and filename == path, (path, outcome)
+        assert kind == type(OSError(number, "")).__name__, (path, outcome)
+    assert sorted(os.listdir(tmp_path)) == listing  # no temporary file left behind
+
+
+@pytest.mark.xfail(strict=True, reason="a folder in the file's place is found only when the built "
+                                        "tables are renamed onto it")
+def test_a_folder_as_the_cache_file_is_an_os_error_before_anything_is_built(solver_cache, tmp_path):
+    outcomes, _ = prepare_each_in_a_fresh_process([str(tmp_path)], solver_cache.build_seconds)
+    assert outcomes == [("IsADirectoryError", errno.EISDIR, str(tmp_path))]
+
+
+class FsPathOfInt:
+    def __fspath__(self):
+        return 5
+
+
+@pytest.mark.parametrize(
+    "cache, error, words",
+    [
+        (5, TypeError, "or None, not int"),
+        (bytearray(b"solver.tables"), TypeError, "not bytearray"),
+        (["solver.tables"], TypeError, "not list"),
+        (FsPathOfInt(), TypeError, "__fspath__"),
+        ("", ValueError, "empty path"),
+        (b"", ValueError, "empty path"),
+        ("solver\0.tables", ValueError, "null"),
+    ],
+)
+def test_a_bad_cache_argument_is_refused(cache, error, words):
+    with pytest.raises(error, match=words):
+        toolkit.prepare(cache=cache)
