@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -76,7 +77,8 @@ class Sweeps {
         classes_(classes),
         conjugate_(conjugate),
         b_(static_cast<std::size_t>(space.b_values)),
-        depth_(classes.representative.size() * b_, kUnreached) {
+        depth_(classes.representative.size() * b_, kUnreached),
+        set_now_(classes.representative.size()) {
     b_moved_.resize(std::size_t{static_cast<std::size_t>(space.moves)} * kUdSymmetries * b_);
     for (int m = 0; m < space.moves; ++m) {
       for (int s = 0; s < kUdSymmetries; ++s) {
@@ -89,13 +91,22 @@ class Sweeps {
   }
 
   std::vector<uint8_t> run(unsigned threads) {
+    std::size_t const classes = classes_.representative.size();
+    std::vector<uint32_t> at_level(classes, 0), unreached(classes, static_cast<uint32_t>(b_));
     std::size_t reached = set(0, 0, 0), last_level = reached;
     for (uint8_t d = 0; reached < depth_.size() && last_level > 0; ++d) {
+      for (std::size_t c = 0; c < classes; ++c) {
+        at_level[c] = set_now_[c].exchange(0, std::memory_order_relaxed);
+        unreached[c] -= at_level[c];
+      }
       bool const forwards = 2 * last_level < depth_.size() - reached;
       std::atomic<std::size_t> found{0};
-      in_parallel(classes_.representative.size(), threads, [&](std::size_t first, std::size_t last) {
+      in_parallel(classes, threads, [&](std::size_t first, std::size_t last) {
         std::size_t n = 0;
-        for (std::size_t c = first; c < last; ++c) n += forwards ? forward(c, d) : backward(c, d);
+        for (std::size_t c = first; c < last; ++c) {
+          if (forwards && at_level[c] != 0) n += forward(c, d);
+          if (!forwards && unreached[c] != 0) n += backward(c, d);
+        }
         found += n;
       });
       last_level = found;
@@ -125,6 +136,7 @@ class Sweeps {
       int const s = __builtin_ctz(keeping);
       n += claim(c * b_ + conjugate_[b * kUdSymmetries + s], d);
     }
+    set_now_[c].fetch_add(static_cast<uint32_t>(n), std::memory_order_relaxed);
     return n;
   }
 
@@ -133,17 +145,46 @@ class Sweeps {
     return std::atomic_ref<uint8_t>(depth_[entry]).compare_exchange_strong(expected, d, std::memory_order_relaxed);
   }
 
-  std::vector<uint32_t>& entries_of(std::size_t c, uint8_t depth) const {
-    thread_local std::vector<uint32_t> list;
-    list.clear();
+  // The b of class c whose entries hold `depth`, while other threads may
+  // set entries of c.
+  std::vector<uint32_t>& shared_entries_of(std::size_t c, uint8_t depth) const {
+    std::vector<uint32_t>& list = scratch();
     for (std::size_t b = 0; b < b_; ++b) {
       if (load(c * b_ + b) == depth) list.push_back(static_cast<uint32_t>(b));
     }
     return list;
   }
 
+  // The same while only this thread sets entries of c (backwards, each
+  // class's thread sets only its own): eight entries at a time are read
+  // plainly and passed over when none holds `depth`.
+  std::vector<uint32_t>& own_entries_of(std::size_t c, uint8_t depth) const {
+    std::vector<uint32_t>& list = scratch();
+    uint8_t const* row = &depth_[c * b_];
+    std::size_t b = 0;
+    for (; b + 8 <= b_; b += 8) {
+      uint64_t word;
+      std::memcpy(&word, row + b, sizeof word);
+      uint64_t const differences = word ^ (0x0101010101010101ull * depth);
+      if (((differences - 0x0101010101010101ull) & ~differences & 0x8080808080808080ull) == 0) continue;
+      for (std::size_t k = b; k < b + 8; ++k) {
+        if (row[k] == depth) list.push_back(static_cast<uint32_t>(k));
+      }
+    }
+    for (; b < b_; ++b) {
+      if (row[b] == depth) list.push_back(static_cast<uint32_t>(b));
+    }
+    return list;
+  }
+
+  static std::vector<uint32_t>& scratch() {
+    thread_local std::vector<uint32_t> list;
+    list.clear();
+    return list;
+  }
+
   std::size_t forward(std::size_t c, uint8_t d) {
-    std::vector<uint32_t> const& at = entries_of(c, d);
+    std::vector<uint32_t> const& at = shared_entries_of(c, d);
     std::size_t n = 0;
     for (int m = 0; !at.empty() && m < space_.moves; ++m) {
       auto [to, s] = neighbour(c, m);
@@ -157,7 +198,7 @@ class Sweeps {
 
   // Each move's pass looks only at the entries still unreached.
   std::size_t backward(std::size_t c, uint8_t d) {
-    std::vector<uint32_t>& open = entries_of(c, kUnreached);
+    std::vector<uint32_t>& open = own_entries_of(c, kUnreached);
     std::size_t n = 0;
     for (int m = 0; !open.empty() && m < space_.moves; ++m) {
       auto [to, s] = neighbour(c, m);
@@ -182,6 +223,8 @@ class Sweeps {
   std::size_t b_;
   std::vector<uint16_t> b_moved_;
   std::vector<uint8_t> depth_;
+  // Per class, the entries set since the level began.
+  std::vector<std::atomic<uint32_t>> set_now_;
 };
 
 std::vector<uint8_t> packed_mod3(std::vector<uint8_t> const& depth) {
