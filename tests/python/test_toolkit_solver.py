@@ -5,9 +5,11 @@ after, replaced when damaged, an OSError when unusable."""
 
 import ast
 import errno
+import math
 import os
 import pathlib
 import random
+import signal
 import textwrap
 import threading
 
@@ -146,10 +148,12 @@ def test_threads_get_the_same_answers_and_run_python_meanwhile():
 # ----- The cache file of the exact tables ---------------------------------------
 # solver_cache (conftest.py) builds the file once a session. The checks that
 # nothing is built run in a fresh interpreter, which holds no exact tables
-# yet, and compare each call's CPU time (all threads) with the build's.
+# yet, and compare each call's CPU time (all threads) with the build's; a
+# child that builds anyway is stopped by a CPU limit rather than waited for.
 
 PREPARE_EACH = """
-import ast, os, time
+import ast, os, resource, time
+resource.setrlimit(resource.RLIMIT_CPU, (int(os.environ["CPU_SECONDS"]), resource.RLIM_INFINITY))
 import zelmo_toolkit as toolkit
 toolkit.prepare()  # the pair tables, so that what is timed is the exact ones
 for path in ast.literal_eval(os.environ["PATHS"]):
@@ -167,7 +171,9 @@ def prepare_each_in_a_fresh_process(paths, build_seconds, then=""):
     """prepare(cache=path) for each path in turn: each call's outcome (None,
     or the OSError's type name, errno and filename), each checked to have
     taken well under a build's CPU time; then the output lines of `then`."""
-    child = run_child(PREPARE_EACH + textwrap.dedent(then), PATHS=repr(paths))
+    limit = math.ceil(1 + build_seconds / 4)
+    child = run_child(PREPARE_EACH + textwrap.dedent(then), PATHS=repr(paths), CPU_SECONDS=str(limit))
+    assert child.returncode != -signal.SIGXCPU, f"{paths!r}: over {limit} CPU s, a build takes {build_seconds:.2f}"
     assert child.returncode == 0, child.stderr
     lines = child.stdout.splitlines()
     assert len(lines) >= len(paths), child.stdout
