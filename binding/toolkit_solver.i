@@ -45,8 +45,9 @@ inline void raise_os_error(std::filesystem::filesystem_error const &error, PyObj
   PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, name);
 }
 
-// `name` is a str or bytes (os.fspath's result); None with the Python error
-// when it cannot be a path (embedded NUL, empty) or the file cannot be used.
+// `name` is a str or bytes (os.fspath's result); nullptr with the Python
+// error set when it cannot be a path (embedded NUL, empty) or the file
+// cannot be used.
 inline PyObject *prepare_with_cache(PyObject *name) {
   PyObject *encoded = nullptr;
   if (!PyUnicode_FSConverter(name, &encoded)) return nullptr;
@@ -154,10 +155,11 @@ def prepare(cache=None):
     exact tables (about 60 MiB), which make it several times faster: they
     are read from that file when it holds valid ones (about 0.1 s),
     otherwise built (seconds, on every core) and written there, replacing a
-    wrong or damaged file. Solutions stay the same; only their speed
-    changes. OSError (with errno and filename) when the file is neither
-    valid nor writable, raised before anything is built; TypeError for a
-    cache of another type, ValueError for an empty path. The interpreter
+    wrong or damaged file. Without a timeout solutions stay the same; only
+    their speed changes. OSError (with errno and filename) when the file is
+    not valid and cannot be written, raised before the exact tables are
+    built; TypeError for a cache of another type, ValueError for an empty
+    path. The interpreter
     lock is released meanwhile."""
     if cache is None:
         _prepare()
