@@ -2,8 +2,11 @@
 // random cubes (random_cube(seed + i), i < --cubes), after prepare(), on one
 // thread: the time distribution and the lengths for max_length 21 and 20,
 // the best found within 10 ms, the table build, and 1 against 4 threads.
+// With --tables FILE the solver has the exact tables too: prepare(FILE)
+// reads them from FILE, or builds them and writes FILE when it does not
+// hold them (the first run), and says which.
 //
-//   build/bench/cpp/zelmo_solver_bench [--cubes N] [--seed S]
+//   build/bench/cpp/zelmo_solver_bench [--cubes N] [--seed S] [--tables FILE]
 //
 // A measurement, not a test: it prints every figure beside its goal and
 // exits 0 either way. The thread ratio needs four idle cores.
@@ -14,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -21,6 +25,7 @@
 
 #include "scramble.h"
 #include "solver.h"
+#include "solver/exact_tables.h"
 #include "solver/tables.h"
 
 namespace {
@@ -69,6 +74,15 @@ Run run(std::vector<Cube> const& cubes, zelmo::SolveOptions const& options) {
   return result;
 }
 
+// What the exact tables hold, as build_exact_tables makes them (the sizes
+// are fixed by their coordinates, so an empty build would only waste time).
+std::size_t exact_table_bytes() {
+  std::size_t total = 0;
+  for (std::size_t size : zelmo::solver::exact_table_block_sizes()) total += size;
+  // The renamings of twist and of the U/D edge permutation, derived on load.
+  return total + (std::size_t{zelmo::solver::kTwists} + zelmo::solver::kPermutations8) * zelmo::solver::kUdSymmetries * 2;
+}
+
 void print_distribution(char const* title, Run const& r) {
   std::size_t longest = r.lengths.empty() ? 0 : *std::max_element(r.lengths.begin(), r.lengths.end());
   std::printf("%s: %zu solved, %d not; ms median %.3f p90 %.3f p99 %.3f max %.3f; length mean %.2f max %zu\n",
@@ -95,18 +109,26 @@ double cubes_per_second(std::vector<Cube> const& cubes, int threads) {
 int main(int argc, char** argv) {
   int count = 1000;
   uint64_t seed = 2026;
+  char const* table_file = nullptr;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--cubes") == 0) count = std::atoi(argv[i + 1]);
     if (std::strcmp(argv[i], "--seed") == 0) seed = std::strtoull(argv[i + 1], nullptr, 10);
+    if (std::strcmp(argv[i], "--tables") == 0) table_file = argv[i + 1];
   }
   std::vector<Cube> cubes;
   for (int i = 0; i < count; ++i) cubes.push_back(zelmo::random_cube(seed + static_cast<uint64_t>(i)));
 
+  bool const had_file = table_file && std::filesystem::exists(table_file);
   Clock::time_point start = Clock::now();
-  zelmo::prepare();
+  if (table_file) {
+    zelmo::prepare(table_file);
+  } else {
+    zelmo::prepare();
+  }
   double const build_ms = milliseconds_since(start);
-  double const mib = static_cast<double>(zelmo::solver::tables().bytes()) / (1 << 20);
-  std::printf("solver, %d random cubes from seed %llu, one thread\n", count, static_cast<unsigned long long>(seed));
+  double const mib = static_cast<double>(zelmo::solver::tables().bytes() + (table_file ? exact_table_bytes() : 0)) / (1 << 20);
+  std::printf("solver, %d random cubes from seed %llu, one thread, %s\n", count, static_cast<unsigned long long>(seed),
+              !table_file ? "small tables" : had_file ? "exact tables (read from the file)" : "exact tables (built, file written)");
 
   Run const r21 = run(cubes, {.max_length = 21, .timeout = std::nullopt});
   Run const r20 = run(cubes, {.max_length = 20, .timeout = std::nullopt});
@@ -126,7 +148,7 @@ int main(int argc, char** argv) {
   report("20: median", r20.percentile(0.5), "ms", "<= 2", r20.percentile(0.5) <= 2);
   report("20: p99", r20.percentile(0.99), "ms", "<= 50", r20.percentile(0.99) <= 50);
   report("10 ms: mean length", best.mean_length(), "moves", "<= 19.3", best.unsolved == 0 && best.mean_length() <= 19.3);
-  report("prepare()", build_ms, "ms", "<= 300", build_ms <= 300);
+  report(table_file ? "prepare(FILE)" : "prepare()", build_ms, "ms", "<= 300", build_ms <= 300);
   report("tables", mib, "MiB", "<= 64", mib <= 64);
   report("4 threads / 1", four / one, "x", ">= 3.5", four / one >= 3.5);
   return 0;
