@@ -1,10 +1,12 @@
 """The solver from Python: the time distribution and lengths of solve over
 random cubes, as the C++ bench measures them, and 1 against 4 threads.
 
-    PYTHONPATH=build/binding .venv/bin/python bench/python/bench_solver.py [--cubes N] [--seed S]
+    PYTHONPATH=build/binding .venv/bin/python bench/python/bench_solver.py [--cubes N] [--seed S] [--tables FILE]
 
 The cubes are random_cube(seed + i) for i < N, the same as
-zelmo_solver_bench's. Each time is one solve call as a caller sees it
+zelmo_solver_bench's. With --tables FILE the solver has the exact tables
+too, through prepare(cache=FILE): read from FILE, or built and written there
+on the first run. Each time is one solve call as a caller sees it
 (argument checks and the list of names included). A measurement, not a
 test: it prints the figures beside the goals and always exits 0; the thread
 ratio needs four idle cores (the load average is printed beside it).
@@ -52,12 +54,16 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--cubes", type=int, default=1000)
     parser.add_argument("--seed", type=int, default=2026)
+    parser.add_argument("--tables", metavar="FILE", help="prepare(cache=FILE): the exact tables too")
     args = parser.parse_args()
     cubes = [zelmo_toolkit.random_cube(args.seed + i) for i in range(args.cubes)]
 
+    had_file = args.tables is not None and os.path.exists(args.tables)
     start = time.perf_counter()
-    zelmo_toolkit.prepare()
-    print(f"prepare(): {1000 * (time.perf_counter() - start):.1f} ms (goal <= 300)")
+    zelmo_toolkit.prepare(args.tables)
+    what = ("small tables" if args.tables is None
+            else "exact tables, read from the file" if had_file else "exact tables, built and written")
+    print(f"prepare(): {1000 * (time.perf_counter() - start):.1f} ms (goal <= 300), {what}")
     median21, p99_21, _, unsolved21 = distribution("max_length 21", cubes)
     median20, p99_20, _, unsolved20 = distribution("max_length 20", cubes, max_length=20)
     _, _, mean_best, unsolved_best = distribution("best in 10 ms", cubes, timeout=0.01)
