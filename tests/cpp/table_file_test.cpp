@@ -93,7 +93,7 @@ TEST_F(TableFileTest, AnyOtherFileIsNotRead) {
   EXPECT_FALSE(read_table_file(folder_, kFingerprint)) << "a folder";
 }
 
-TEST_F(TableFileTest, AWriterThatCannotCreateItsFileThrowsAndOneThatDoesNotFinishLeavesNothing) {
+TEST_F(TableFileTest, AWriterThatCannotWriteItsFileThrowsAndOneThatDoesNotFinishLeavesNothing) {
   try {
     TableFileWriter writer(folder_ / "no such folder" / "tables.bin");
     FAIL() << "no error";
@@ -101,6 +101,14 @@ TEST_F(TableFileTest, AWriterThatCannotCreateItsFileThrowsAndOneThatDoesNotFinis
     EXPECT_EQ(e.path1(), folder_ / "no such folder" / "tables.bin");
     EXPECT_EQ(e.code(), std::errc::no_such_file_or_directory);
   }
+  fs::create_directory(folder_ / "a folder");
+  try {
+    TableFileWriter writer(folder_ / "a folder");
+    FAIL() << "no error for a folder";
+  } catch (fs::filesystem_error const& e) {
+    EXPECT_EQ(e.code(), std::errc::is_a_directory);
+  }
+  fs::remove(folder_ / "a folder");
   { TableFileWriter unfinished(file_); }
   EXPECT_EQ(files_in_folder(), 0u);
 }

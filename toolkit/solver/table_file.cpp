@@ -81,6 +81,9 @@ std::optional<std::vector<Block>> read_table_file(std::filesystem::path const& f
 }
 
 TableFileWriter::TableFileWriter(std::filesystem::path file) : file_(std::move(file)) {
+  // The rename at the end would fail, after the work of building.
+  std::error_code ignored;
+  if (std::filesystem::is_directory(file_, ignored)) fail("the solver's table file is a folder", file_, EISDIR);
   // A fresh name each time, created only if it does not exist ("x"), so
   // that writers never share a temporary file or write through a link.
   std::random_device entropy;

@@ -32,7 +32,8 @@ std::optional<std::vector<Block>> read_table_file(std::filesystem::path const& f
 class TableFileWriter {
  public:
   // Creates the temporary file beside `file`. Throws
-  // std::filesystem::filesystem_error when it cannot.
+  // std::filesystem::filesystem_error when it cannot, or when `file` is a
+  // folder (which no file can replace).
   explicit TableFileWriter(std::filesystem::path file);
   ~TableFileWriter();
   TableFileWriter(TableFileWriter const&) = delete;
