@@ -254,8 +254,6 @@ def test_an_unusable_cache_path_is_an_os_error_before_anything_is_built(solver_c
     assert sorted(os.listdir(tmp_path)) == listing  # no temporary file left behind
 
 
-@pytest.mark.xfail(strict=True, reason="a folder in the file's place is found only when the built "
-                                        "tables are renamed onto it")
 def test_a_folder_as_the_cache_file_is_an_os_error_before_anything_is_built(solver_cache, tmp_path):
     outcomes, _ = prepare_each_in_a_fresh_process([str(tmp_path)], solver_cache.build_seconds)
     assert outcomes == [("IsADirectoryError", errno.EISDIR, str(tmp_path))]
