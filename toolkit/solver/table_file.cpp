@@ -71,7 +71,9 @@ std::optional<std::vector<Block>> read_table_file(std::filesystem::path const& f
   std::vector<Block> blocks(sizes.size());
   for (std::size_t i = 0; i < sizes.size(); ++i) {
     blocks[i].resize(sizes[i]);
-    if (!in.read(reinterpret_cast<char*>(blocks[i].data()), static_cast<std::streamsize>(sizes[i]))) return std::nullopt;
+    if (sizes[i] != 0 && !in.read(reinterpret_cast<char*>(blocks[i].data()), static_cast<std::streamsize>(sizes[i]))) {
+      return std::nullopt;
+    }
   }
   if (in.peek() != std::ifstream::traits_type::eof()) return std::nullopt;
   std::vector<Block const*> views;
@@ -108,7 +110,8 @@ void TableFileWriter::commit(std::span<Block const* const> blocks, uint64_t fing
     written = written && std::fwrite(&size, sizeof size, 1, stream_) == 1;
   }
   for (Block const* block : blocks) {
-    written = written && std::fwrite(block->data(), 1, block->size(), stream_) == block->size();
+    // An empty block has no data to point at, which fwrite may not be given.
+    written = written && (block->empty() || std::fwrite(block->data(), 1, block->size(), stream_) == block->size());
   }
   int const error = errno;
   std::FILE* stream = stream_;
