@@ -5,6 +5,10 @@
 #   scripts/gates/asan-cpp.sh [VENV_BIN]
 source "$(dirname "${BASH_SOURCE[0]}")/_lib.sh"
 
+# Optimised (with debug info), as ASan is meant to run: unoptimised, building
+# the solver's exact tables alone took minutes.
+build_type=RelWithDebInfo
+
 dir=build-asan
 say "configuring $dir (ZELMO_SANITIZE=address)"
 configure "$dir" -DZELMO_SANITIZE=address -DZELMO_BUILD_TESTS=ON -DZELMO_BUILD_DEMO=ON
