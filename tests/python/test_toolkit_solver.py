@@ -237,11 +237,13 @@ def read_only_folder(tmp_path):
 
 def test_an_unusable_cache_path_is_an_os_error_before_anything_is_built(solver_cache, tmp_path):
     (tmp_path / "a file").write_bytes(b"")
+    (tmp_path / "a folder").mkdir()
     rows = [  # the path, and the errors it may give
         (tmp_path / "missing" / "solver.tables", {errno.ENOENT}),
         (os.fsencode(tmp_path) + b"/missing\xff/solver.tables", {errno.ENOENT}),
         (tmp_path / "a file" / "solver.tables", {errno.ENOTDIR}),
         (read_only_folder(tmp_path) / "solver.tables", {errno.EACCES, errno.EPERM, errno.EROFS}),
+        (tmp_path / "a folder", {errno.EISDIR}),
     ]
     paths = [path if isinstance(path, bytes) else str(path) for path, _ in rows]
     listing = sorted(os.listdir(tmp_path))
@@ -252,11 +254,6 @@ def test_an_unusable_cache_path_is_an_os_error_before_anything_is_built(solver_c
         assert number in errors and filename == path, (path, outcome)
         assert kind == type(OSError(number, "")).__name__, (path, outcome)
     assert sorted(os.listdir(tmp_path)) == listing  # no temporary file left behind
-
-
-def test_a_folder_as_the_cache_file_is_an_os_error_before_anything_is_built(solver_cache, tmp_path):
-    outcomes, _ = prepare_each_in_a_fresh_process([str(tmp_path)], solver_cache.build_seconds)
-    assert outcomes == [("IsADirectoryError", errno.EISDIR, str(tmp_path))]
 
 
 class FsPathOfInt:
