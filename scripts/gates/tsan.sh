@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # ThreadSanitizer: concurrent first calls of apply_moves, then threads
 # turning and rendering shared cubes; concurrent first calls of solve, which
-# build the solver's tables; batch moves sharing rows among threads. Any race
-# report fails the gate.
+# build the solver's tables; batch moves sharing rows among threads; threads
+# sweeping a symmetric table (as the exact tables are built, on a small
+# space). Any race report fails the gate.
 #
 #   scripts/gates/tsan.sh [VENV_BIN]
 #
 # Runs the C++ suite's thread tests against the core and the toolkit built
 # with -fsanitize=thread.
 source "$(dirname "${BASH_SOURCE[0]}")/_lib.sh"
+
+# Optimised (with debug info), as TSan is meant to run: unoptimised, the
+# solver's table builds took most of the gate.
+build_type=RelWithDebInfo
 
 dir=build-tsan
 say "configuring $dir (ZELMO_SANITIZE=thread)"
@@ -23,7 +28,7 @@ export TSAN_OPTIONS="halt_on_error=1:log_path=$reports/tsan"
 status=0
 "$dir/tests/cpp/zelmo_move_table_threads_test" || status=$?
 "$dir/tests/cpp/zelmo_solver_threads_test" || status=$?
-"$dir/tests/cpp/zelmo_toolkit_tests" --gtest_filter="ApplyBatch.*" || status=$?
+"$dir/tests/cpp/zelmo_toolkit_tests" --gtest_filter="ApplyBatch.*:SolverSymmetricTable.*" || status=$?
 fail_on_reports "$reports"
 [ "$status" -eq 0 ] || die "the thread test failed with status $status"
 passed

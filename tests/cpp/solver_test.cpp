@@ -15,6 +15,7 @@
 #include "cubies.h"
 #include "solver/coordinates.h"
 #include "solver/pieces.h"
+#include "solver/symmetric_table.h"
 #include "solver/symmetry.h"
 #include "solver/tables.h"
 #include "test_support.h"
@@ -106,6 +107,31 @@ TEST(SolverSymmetry, RenamesFaceTurnsAndKeepsProducts) {
     for (int s = 0; s < kUdSymmetries; ++s) {
       EXPECT_EQ(conjugate(compose(a, b), s), compose(conjugate(a, s), conjugate(b, s))) << "symmetry " << s;
       EXPECT_EQ(conjugate(conjugate(a, s), inverse_symmetry(s)), a) << "symmetry " << s;
+    }
+  }
+}
+
+// A symmetric table over a small space (corner permutation classes with the
+// middle edges' permutation), built on several threads, holds the distances
+// of the full pair table built without symmetry, mod 3, for every pair.
+TEST(SolverSymmetricTable, AgreesWithTheFullTable) {
+  using namespace zelmo::solver;
+  Tables const& t = tables();
+  SymmetricSpace const space{kPermutations8,
+                             2768,
+                             kSlicePermutations,
+                             kPhase2Turns,
+                             set_corner_permutation,
+                             corner_permutation_of,
+                             set_slice_permutation,
+                             slice_permutation_of,
+                             [&t](int corner, int m) { return static_cast<int>(t.corner_move[corner * kPhase2Turns + m]); },
+                             &t.slice_permutation_move};
+  SymmetricTable const table = build_symmetric_table(space, 4);
+  for (int corner = 0; corner < kPermutations8; ++corner) {
+    for (int slice = 0; slice < kSlicePermutations; ++slice) {
+      ASSERT_EQ(table.mod3(table.index(corner, slice)), t.corner_slice_depth[corner * kSlicePermutations + slice] % 3)
+          << "corner permutation " << corner << ", slice permutation " << slice;
     }
   }
 }
