@@ -136,7 +136,8 @@ check_install() {
     export PYTHONDONTWRITEBYTECODE=1
     "$env_dir/bin/python" "$repo_root/scripts/gates/check_installed.py" ||
       die "$what: the installed files are not the modules and their stubs"
-    "$env_dir/bin/python" -m pytest -q -p no:cacheprovider "$repo_root/tests/python" ||
+    # The exact tables' tests build them for seconds; the main run has them.
+    ZELMO_SKIP_EXACT_TABLES=1 "$env_dir/bin/python" -m pytest -q -p no:cacheprovider "$repo_root/tests/python" ||
       die "$what: the Python suite failed against the installed modules"
     python -m mypy --strict --python-executable "$env_dir/bin/python" \
       --cache-dir "$outside/mypy-cache" "$repo_root/tests/typing" ||

@@ -51,10 +51,14 @@ suite_under_asan() {
   # shows as one.
   # GCC's UBSan runtime ignores log_path; a report stops the process
   # (-fno-sanitize-recover), which fails the test or the whole run.
+  # ZELMO_SKIP_EXACT_TABLES=1 leaves out the tests that build the solver's
+  # exact tables (half a minute each under ASan): asan-cpp builds and reads
+  # them, and exercise_toolkit.py takes the cache's paths from Python.
   local sanitized=(env LD_PRELOAD="${runtimes[*]}" PYTHONMALLOC=malloc
     ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:log_path=$reports/asan"
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-    PYTHONPATH="$repo_root/$dir/binding" PYTHONDONTWRITEBYTECODE=1)
+    PYTHONPATH="$repo_root/$dir/binding" PYTHONDONTWRITEBYTECODE=1
+    ZELMO_SKIP_EXACT_TABLES=1)
   "${sanitized[@]}" "$python" -m pytest -q -p no:cacheprovider tests/python || status=$?
   fail_on_reports "$reports"
   [ "$status" -eq 0 ] || die "pytest on $version failed (exit status $status)"

@@ -3,6 +3,7 @@ table takes seconds on every core to build, so it is built once a session."""
 
 import concurrent.futures
 import dataclasses
+import os
 import pathlib
 import time
 
@@ -43,6 +44,11 @@ def answers_without_exact_tables():
 def solver_cache(tmp_path_factory, answers_without_exact_tables):
     """A cache file built by prepare(cache=...) in a folder of its own; this
     process solves with the exact tables from then on."""
+    if os.environ.get("ZELMO_SKIP_EXACT_TABLES") == "1":
+        # Set by the gates that run this suite again (under ASan, against
+        # installed wheels): the build takes seconds each time, and the main
+        # run has tested it.
+        pytest.skip("ZELMO_SKIP_EXACT_TABLES=1: the exact tables are tested in the main run")
     path = tmp_path_factory.mktemp("solver-cache") / "solver.tables"
     woken = 0
     start = time.process_time()
