@@ -5,10 +5,6 @@
 #   scripts/gates/asan-cpp.sh [VENV_BIN]
 source "$(dirname "${BASH_SOURCE[0]}")/_lib.sh"
 
-# Optimised (with debug info), as ASan is meant to run: unoptimised, building
-# the solver's exact tables alone took minutes.
-build_type=RelWithDebInfo
-
 dir=build-asan
 say "configuring $dir (ZELMO_SANITIZE=address)"
 configure "$dir" -DZELMO_SANITIZE=address -DZELMO_BUILD_TESTS=ON -DZELMO_BUILD_DEMO=ON
@@ -24,7 +20,11 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 say "running the C++ tests"
 status=0
-ctest --test-dir "$dir" --output-on-failure -j "$jobs" || status=$?
+# Not ExactTables: unoptimised, its build of the exact tables takes minutes
+# under ASan (optimised, the whole build here takes longer than that saves).
+# The same code runs here in SolverSymmetricTable (the sweeps, on a small
+# space) and DeceptiveTableFile (reading a table file, searching with it).
+ctest --test-dir "$dir" --output-on-failure -j "$jobs" -E '^ExactTables$' || status=$?
 fail_on_reports "$reports"
 [ "$status" -eq 0 ] || die "ctest failed"
 passed
