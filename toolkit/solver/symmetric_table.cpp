@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
@@ -133,7 +134,7 @@ class Sweeps {
   std::size_t set(std::size_t c, std::size_t b, uint8_t d) {
     std::size_t n = claim(c * b_ + b, d);
     for (unsigned keeping = classes_.keeping[c] & ~1u; keeping != 0; keeping &= keeping - 1) {
-      int const s = __builtin_ctz(keeping);
+      int const s = std::countr_zero(keeping);
       n += claim(c * b_ + conjugate_[b * kUdSymmetries + s], d);
     }
     set_now_[c].fetch_add(static_cast<uint32_t>(n), std::memory_order_relaxed);
