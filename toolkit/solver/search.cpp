@@ -64,10 +64,7 @@ class TwoPhase {
 
   std::optional<Found> run() {
     std::vector<Phase1> roots;
-    for (Cubies const& start : views_) {
-      roots.push_back({twist_of(start), flip_of(start), slice_of(start), 0});
-      if (exact_) roots.back().distance = exact_->phase1_distance(t_, roots.back().twist, roots.back().flip, roots.back().slice);
-    }
+    for (Cubies const& start : views_) roots.push_back(root_of(start));
     for (d1_ = 0; d1_ <= max_length_ && !stop_; ++d1_) {
       for (view_ = 0; view_ < views_.size() && !stop_; ++view_) {
         if (repeats_earlier_view() || bound(roots[view_]) > d1_) continue;
@@ -80,6 +77,12 @@ class TwoPhase {
   }
 
  private:
+  Phase1 root_of(Cubies const& start) const {
+    Phase1 root{twist_of(start), flip_of(start), slice_of(start), 0};
+    if (exact_) root.distance = exact_->phase1_distance(t_, root.twist, root.flip, root.slice);
+    return root;
+  }
+
   // A lower bound on the moves left in the phase: the largest of its
   // tables, read as one table and then the others.
   template <class State>
@@ -122,19 +125,18 @@ class TwoPhase {
             t_.d_edges_move[p.d_edges * kPhase2Turns + i], 0};
   }
 
-  // The exact tables' entries of the children, each pass's reads issued
+  std::size_t exact_entry(Phase1 p) const { return exact_->phase1_index(p.twist, p.flip, p.slice); }
+  std::size_t exact_entry(Phase2 p) const { return exact_->phase2_index(p.corner, p.edge); }
+  SymmetricTable const& exact_table(Phase1) const { return exact_->phase1; }
+  SymmetricTable const& exact_table(Phase2) const { return exact_->phase2; }
+
+  // The exact tables' distances of the children, each pass's reads issued
   // together: first the classes, then the distances.
-  template <std::size_t Moves>
-  void exact_distances(Phase1 at, int count, std::array<Phase1, Moves>& next) const {
+  template <class State, std::size_t Moves>
+  void exact_distances(State at, int count, std::array<State, Moves>& next) const {
     std::array<std::size_t, Moves> entry;
-    for (int k = 0; k < count; ++k) entry[k] = exact_->phase1_index(next[k].twist, next[k].flip, next[k].slice);
-    for (int k = 0; k < count; ++k) next[k].distance = exact_->phase1.neighbour_distance(entry[k], at.distance);
-  }
-  template <std::size_t Moves>
-  void exact_distances(Phase2 at, int count, std::array<Phase2, Moves>& next) const {
-    std::array<std::size_t, Moves> entry;
-    for (int k = 0; k < count; ++k) entry[k] = exact_->phase2_index(next[k].corner, next[k].edge);
-    for (int k = 0; k < count; ++k) next[k].distance = exact_->phase2.neighbour_distance(entry[k], at.distance);
+    for (int k = 0; k < count; ++k) entry[k] = exact_entry(next[k]);
+    for (int k = 0; k < count; ++k) next[k].distance = exact_table(at).neighbour_distance(entry[k], at.distance);
   }
 
   int last_face(int depth) const { return depth == 0 ? -1 : face_of(moves_[depth - 1]); }
