@@ -5,8 +5,9 @@
 #include <bit>
 #include <cstring>
 #include <stdexcept>
-#include <system_error>
 #include <thread>
+
+#include "thread_crew.h"
 
 namespace zelmo::solver {
 namespace {
@@ -44,24 +45,22 @@ Classes classes_of(SymmetricSpace const& space) {
   return classes;
 }
 
-// Runs job(first, last) over [0, count) in chunks, on `threads` threads.
+// Runs job(first, last, part) over [0, count) in chunks, on this thread
+// (part 0) and threads - 1 helpers of its crew (parts 1 and up).
 template <class Job>
-void in_parallel(std::size_t count, unsigned threads, Job job) {
-  constexpr std::size_t kChunk = 64;
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t first; (first = next.fetch_add(kChunk)) < count;) job(first, std::min(count, first + kChunk));
-  };
-  std::vector<std::thread> helpers;
-  for (unsigned i = 1; i < threads; ++i) {
-    try {
-      helpers.emplace_back(work);
-    } catch (std::system_error const&) {
-      break;  // fewer threads: the rest is done here
+void in_parallel(std::size_t count, unsigned threads, Job const& job) {
+  struct Work {
+    std::size_t count;
+    Job const& job;
+    std::atomic<std::size_t> next{0};
+  } work{count, job};
+  detail::run_with_helpers([](void const* shared, std::size_t part) noexcept {
+    constexpr std::size_t kChunk = 64;
+    Work& w = *const_cast<Work*>(static_cast<Work const*>(shared));
+    for (std::size_t first; (first = w.next.fetch_add(kChunk)) < w.count;) {
+      w.job(first, std::min(w.count, first + kChunk), part);
     }
-  }
-  work();
-  for (std::thread& helper : helpers) helper.join();
+  }, &work, threads - 1);
 }
 
 // Breadth-first distances of (class, b) entries. A class's neighbours under
@@ -94,6 +93,9 @@ class Sweeps {
   std::vector<uint8_t> run(unsigned threads) {
     std::size_t const classes = classes_.representative.size();
     std::vector<uint32_t> at_level(classes, 0), unreached(classes, static_cast<uint32_t>(b_));
+    // Each part's list of entries, made here: the parts may not throw.
+    std::vector<std::vector<uint32_t>> lists(threads);
+    for (std::vector<uint32_t>& list : lists) list.reserve(b_);
     std::size_t reached = set(0, 0, 0), last_level = reached;
     for (uint8_t d = 0; reached < depth_.size() && last_level > 0; ++d) {
       for (std::size_t c = 0; c < classes; ++c) {
@@ -102,11 +104,12 @@ class Sweeps {
       }
       bool const forwards = 2 * last_level < depth_.size() - reached;
       std::atomic<std::size_t> found{0};
-      in_parallel(classes, threads, [&](std::size_t first, std::size_t last) {
+      in_parallel(classes, threads, [&](std::size_t first, std::size_t last, std::size_t part) {
+        std::vector<uint32_t>& list = lists[part];
         std::size_t n = 0;
         for (std::size_t c = first; c < last; ++c) {
-          if (forwards && at_level[c] != 0) n += forward(c, d);
-          if (!forwards && unreached[c] != 0) n += backward(c, d);
+          if (forwards && at_level[c] != 0) n += forward(c, d, list);
+          if (!forwards && unreached[c] != 0) n += backward(c, d, list);
         }
         found += n;
       });
@@ -146,21 +149,21 @@ class Sweeps {
     return std::atomic_ref<uint8_t>(depth_[entry]).compare_exchange_strong(expected, d, std::memory_order_relaxed);
   }
 
-  // The b of class c whose entries hold `depth`, while other threads may
-  // set entries of c.
-  std::vector<uint32_t>& shared_entries_of(std::size_t c, uint8_t depth) const {
-    std::vector<uint32_t>& list = scratch();
+  // The b of class c whose entries hold `depth`, into `list` (reserved for
+  // every b, so that it never allocates), while other threads may set
+  // entries of c.
+  void shared_entries_of(std::size_t c, uint8_t depth, std::vector<uint32_t>& list) const {
+    list.clear();
     for (std::size_t b = 0; b < b_; ++b) {
       if (load(c * b_ + b) == depth) list.push_back(static_cast<uint32_t>(b));
     }
-    return list;
   }
 
   // The same while only this thread sets entries of c (backwards, each
   // class's thread sets only its own): eight entries at a time are read
   // plainly and passed over when none holds `depth`.
-  std::vector<uint32_t>& own_entries_of(std::size_t c, uint8_t depth) const {
-    std::vector<uint32_t>& list = scratch();
+  void own_entries_of(std::size_t c, uint8_t depth, std::vector<uint32_t>& list) const {
+    list.clear();
     uint8_t const* row = &depth_[c * b_];
     std::size_t b = 0;
     for (; b + 8 <= b_; b += 8) {
@@ -175,17 +178,10 @@ class Sweeps {
     for (; b < b_; ++b) {
       if (row[b] == depth) list.push_back(static_cast<uint32_t>(b));
     }
-    return list;
   }
 
-  static std::vector<uint32_t>& scratch() {
-    thread_local std::vector<uint32_t> list;
-    list.clear();
-    return list;
-  }
-
-  std::size_t forward(std::size_t c, uint8_t d) {
-    std::vector<uint32_t> const& at = shared_entries_of(c, d);
+  std::size_t forward(std::size_t c, uint8_t d, std::vector<uint32_t>& at) {
+    shared_entries_of(c, d, at);
     std::size_t n = 0;
     for (int m = 0; !at.empty() && m < space_.moves; ++m) {
       auto [to, s] = neighbour(c, m);
@@ -198,8 +194,8 @@ class Sweeps {
   }
 
   // Each move's pass looks only at the entries still unreached.
-  std::size_t backward(std::size_t c, uint8_t d) {
-    std::vector<uint32_t>& open = own_entries_of(c, kUnreached);
+  std::size_t backward(std::size_t c, uint8_t d, std::vector<uint32_t>& open) {
+    own_entries_of(c, kUnreached, open);
     std::size_t n = 0;
     for (int m = 0; !open.empty() && m < space_.moves; ++m) {
       auto [to, s] = neighbour(c, m);
