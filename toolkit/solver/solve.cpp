@@ -84,7 +84,7 @@ std::atomic<solver::ExactTables const*>& exact_tables() {
 // exact tables' blocks.
 std::vector<solver::Block> file_blocks(solver::Tables const& t, solver::ExactTables const& exact) {
   std::vector<solver::Block> blocks;
-  for (solver::Depths* d : const_cast<solver::Tables&>(t).depths()) blocks.push_back(d->packed());
+  for (solver::Depths const* d : t.depths()) blocks.push_back(d->packed());
   for (solver::Block& block : solver::exact_table_blocks(exact)) blocks.push_back(std::move(block));
   return blocks;
 }

@@ -215,11 +215,6 @@ Depths Depths::from_packed(std::vector<uint8_t> packed) {
   return d;
 }
 
-std::vector<Depths*> Tables::depths() {
-  return {&slice_twist_depth, &slice_flip_depth, &twist_flip_depth, &corner_slice_depth,
-          &edge_slice_depth, &corner_d_edges_depth, &edge_d_corners_depth};
-}
-
 std::vector<std::size_t> Tables::depth_bytes() const {
   std::size_t const entries[] = {
       std::size_t{kSlices} * kTwists, std::size_t{kSlices} * kFlips, representatives.size() * kFlips,

@@ -74,8 +74,15 @@ struct Tables {
   std::size_t bytes() const;
 
   // The pruning tables in a fixed order, and the bytes each must have.
-  std::vector<Depths*> depths();
+  template <class Self>
+  static auto depths_of(Self& t) {
+    return std::vector{&t.slice_twist_depth, &t.slice_flip_depth, &t.twist_flip_depth, &t.corner_slice_depth,
+                       &t.edge_slice_depth, &t.corner_d_edges_depth, &t.edge_d_corners_depth};
+  }
+  std::vector<Depths*> depths() { return depths_of(*this); }
+  std::vector<Depths const*> depths() const { return depths_of(*this); }
   std::vector<std::size_t> depth_bytes() const;
+
   // A number that changes with any move table (so with the model's moves
   // and the coordinates' definitions).
   uint64_t fingerprint() const;
