@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <cstring>
 #include <stdexcept>
 #include <thread>
 
+#include "solver/tables.h"
 #include "thread_crew.h"
 
 namespace zelmo::solver {
@@ -167,10 +167,7 @@ class Sweeps {
     uint8_t const* row = &depth_[c * b_];
     std::size_t b = 0;
     for (; b + 8 <= b_; b += 8) {
-      uint64_t word;
-      std::memcpy(&word, row + b, sizeof word);
-      uint64_t const differences = word ^ (0x0101010101010101ull * depth);
-      if (((differences - 0x0101010101010101ull) & ~differences & 0x8080808080808080ull) == 0) continue;
+      if (!holds_byte(row + b, depth)) continue;
       for (std::size_t k = b; k < b + 8; ++k) {
         if (row[k] == depth) list.push_back(static_cast<uint32_t>(k));
       }

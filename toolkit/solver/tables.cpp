@@ -1,7 +1,6 @@
 #include "solver/tables.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -36,14 +35,6 @@ std::vector<uint16_t> move_table(int size, std::array<uint8_t, Moves> const& mov
     }
   }
   return table;
-}
-
-// Whether any of the eight bytes at `bytes` is `value`.
-inline bool holds_byte(uint8_t const* bytes, uint8_t value) {
-  uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  uint64_t const differences = word ^ (0x0101010101010101ull * value);
-  return ((differences - 0x0101010101010101ull) & ~differences & 0x8080808080808080ull) != 0;
 }
 
 // Breadth-first distances from state 0 over `moves` moves, next(state, m)

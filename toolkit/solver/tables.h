@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -87,6 +88,15 @@ struct Tables {
   // and the coordinates' definitions).
   uint64_t fingerprint() const;
 };
+
+// Whether any of the eight bytes at `bytes` is `value`: breadth-first
+// sweeps pass over eight states at a time that hold no depth they look for.
+inline bool holds_byte(uint8_t const* bytes, uint8_t value) {
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  uint64_t const differences = word ^ (0x0101010101010101ull * value);
+  return ((differences - 0x0101010101010101ull) & ~differences & 0x8080808080808080ull) != 0;
+}
 
 // The tables, built on the first call (thread-safe; later calls wait for it).
 Tables const& tables();
