@@ -5,6 +5,8 @@
     zelmo solve --moves "R U R' U'"     a solution of the cube those moves make
     zelmo solve - < cubes.txt           one answer a line, on every core
     zelmo solve --cache FILE ...        faster, with the solver's exact tables in FILE
+    zelmo solve --optimal ...           a shortest solution (also --count N, --threads N)
+    zelmo distance FACELETS|--moves ... the length of a shortest solution
     zelmo scramble --count 5 --seed 1   random-state scrambles, one a line
 
 Installed as the console script ``zelmo`` and run by ``python -m
@@ -110,6 +112,7 @@ def _parser():
                             "from FILE, or built (seconds, on every core) and written there "
                             "when FILE holds none")
     solve.set_defaults(run=_solve)
+    _add_optimal_commands(commands, solve)
 
     scramble = commands.add_parser("scramble", help="print random-state scrambles, one a line")
     scramble.add_argument("--count", type=_count, default=1, metavar="N",
@@ -145,6 +148,8 @@ def _cube_of_facelets(text):
 def _solve(arguments, parser):
     if (arguments.cube is None) == (arguments.moves is None):
         parser.error("solve takes either FACELETS or --moves TEXT")
+    if arguments.optimal or arguments.count is not None or arguments.threads is not None:
+        return _solve_optimal(arguments, parser)
     source = arguments.cube if arguments.moves is None else arguments.moves
     read = _cube_of_facelets if arguments.moves is None else _cube_of_moves
     if arguments.cache is not None:
@@ -157,6 +162,74 @@ def _solve(arguments, parser):
         except ValueError as error:
             raise InputError(error) from None
         return " ".join(solution)
+
+    if source == "-":
+        return _answer_lines(_input_lines(), lambda line: answer(_decoded(line)))
+    print(answer(source))
+    return 0
+
+
+def _add_optimal_commands(commands, solve):
+    """solve --optimal's options and the distance command."""
+    threads_help = "threads searching each cube (default every core; 1 with '-')"
+    solve.add_argument("--optimal", action="store_true",
+                       help="print a shortest solution, proved shortest (seconds to minutes); "
+                            "--cache FILE then holds its table (about 730 MiB, built in about a "
+                            "minute on every core the first time)")
+    solve.add_argument("--count", type=_count, metavar="N",
+                       help="with --optimal: the first N shortest solutions, one a line")
+    solve.add_argument("--threads", type=_length, metavar="N", help="with --optimal: " + threads_help)
+    distance = commands.add_parser(
+        "distance", help="print the fewest face turns that solve the cube",
+        description="Print the length of the shortest solution in face turns (0 to 20). "
+                    "With '-', read one cube a line from standard input.")
+    distance.add_argument("cube", nargs="?", metavar="FACELETS",
+                          help="54 letters U R F D L B, faces in that order, or '-'")
+    distance.add_argument("--moves", metavar="TEXT",
+                          help="the cube these moves make from the solved one; '-' reads "
+                               "one sequence a line from standard input")
+    distance.add_argument("--timeout", type=_seconds, metavar="SECONDS",
+                          help="give up after this long, naming the length proved so far")
+    distance.add_argument("--threads", type=_length, metavar="N", help=threads_help)
+    distance.add_argument("--cache", type=_cache_file, metavar="FILE",
+                          help="the optimal table file (about 730 MiB): read from FILE, or "
+                               "built (about a minute, on every core) and written there")
+    distance.set_defaults(run=_distance, count=None)
+
+
+def _solve_optimal(arguments, parser):
+    if not arguments.optimal:
+        parser.error("--count and --threads go with --optimal")
+    count = 1 if arguments.count is None else arguments.count
+    return _answer_optimal(arguments, parser, lambda solutions: "\n".join(map(" ".join, solutions)),
+                           count)
+
+
+def _distance(arguments, parser):
+    return _answer_optimal(arguments, parser, lambda solutions: str(len(solutions[0])), 1)
+
+
+def _answer_optimal(arguments, parser, text_of, count):
+    """Prints text_of(the first count shortest solutions) of each cube the
+    arguments name."""
+    if (arguments.cube is None) == (arguments.moves is None):
+        parser.error(f"{arguments.command} takes either FACELETS or --moves TEXT")
+    source = arguments.cube if arguments.moves is None else arguments.moves
+    read = _cube_of_facelets if arguments.moves is None else _cube_of_moves
+    if source == "-" and count > 1:
+        parser.error("--count takes one cube, not '-'")
+    threads = arguments.threads if arguments.threads is not None else 1 if source == "-" else 0
+    if arguments.cache is not None:
+        try:
+            zelmo_toolkit.prepare_optimal(cache=arguments.cache)
+        except OSError as error:
+            raise InputError(f"cannot use the cache file {arguments.cache}: {error.strerror}") from None
+
+    def answer(text):
+        try:
+            return text_of(zelmo_toolkit.solve_optimal(read(text.strip()), arguments.timeout, threads, count))
+        except ValueError as error:
+            raise InputError(error) from None
 
     if source == "-":
         return _answer_lines(_input_lines(), lambda line: answer(_decoded(line)))

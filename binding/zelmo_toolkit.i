@@ -94,3 +94,4 @@ def _as_own(*functions):
 %include "toolkit_scramble.i"
 %include "toolkit_batch.i"
 %include "toolkit_cli.i"
+%include "toolkit_optimal.i"

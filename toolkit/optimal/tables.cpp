@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include <sys/mman.h>
+
 #include "solver/coordinates.h"
 #include "solver/pieces.h"
 #include "solver/table_file.h"
@@ -97,6 +99,31 @@ uint64_t fingerprint_of(PruningTable const& table) {
   return sum ^ (0x6F7074696D616Cull + static_cast<uint64_t>(table.size));
 }
 
+// The search reads the tables at random: with 4 KiB pages nearly every read
+// also misses the address cache. Backed by 2 MiB pages where the system
+// allows (Linux collapses them on request), a read costs one miss. Best
+// effort: elsewhere, or when the system refuses, nothing changes.
+template <class T>
+void use_huge_pages(std::vector<T>& values) {
+#if defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
+  auto const begin = (reinterpret_cast<std::uintptr_t>(values.data()) + kHuge - 1) & ~(kHuge - 1);
+  auto const end = (reinterpret_cast<std::uintptr_t>(values.data() + values.size())) & ~(kHuge - 1);
+  if (end <= begin) return;
+  void* const start = reinterpret_cast<void*>(begin);
+  madvise(start, end - begin, MADV_HUGEPAGE);
+  // MADV_COLLAPSE (Linux 6.1), which older C libraries do not name.
+  madvise(start, end - begin, 25);
+#else
+  (void)values;
+#endif
+}
+
+void use_huge_pages(solver::SymmetricTable& table) {
+  use_huge_pages(table.class_of);
+  use_huge_pages(table.distance_mod3);
+}
+
 }  // namespace
 
 int sorted_slice_of(Cubies const& pieces) {
@@ -140,6 +167,7 @@ std::size_t table_bytes(OptimalTableSize size) {
 PruningTable build_pruning_table(solver::Tables const& t, OptimalTableSize size) {
   PruningTable table = empty_table(t, size);
   table.table = solver::build_symmetric_table(space_of(t, size, table.x_move()));
+  use_huge_pages(table.table);
   return table;
 }
 
@@ -159,6 +187,7 @@ std::optional<PruningTable> read_pruning_table(std::filesystem::path const& file
   table.table.set_b_values(kTwists);
   table.table.b_conjugate = solver::b_conjugates(space);
   table.table.distance_mod3 = std::move((*blocks)[1]);
+  use_huge_pages(table.table);
   return table;
 }
 
