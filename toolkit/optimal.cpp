@@ -150,7 +150,8 @@ class BuildProgress {
  public:
   explicit BuildProgress(OptimalTableSize size) {
     if (!isatty(STDERR_FILENO)) return;
-    char const* name = size == OptimalTableSize::kPhase1 ? "phase-1" : "sorted-slice";
+    static constexpr char const* kNames[] = {"flip-slice", "phase-1", "sorted-slice"};
+    char const* name = kNames[static_cast<int>(size)];
     ticker_ = std::thread([this, name] {
       std::unique_lock<std::mutex> hold(mutex_);
       for (int seconds = 1; !done_.wait_for(hold, std::chrono::seconds(1), [this] { return finished_; }); ++seconds) {
@@ -260,12 +261,13 @@ int distance(Cube const& cube, OptimalOptions const& options) {
 std::size_t optimal_table_bytes(OptimalTableSize size) { return optimal::table_bytes(size); }
 
 OptimalTableSize optimal_table_size(std::size_t memory) {
-  for (OptimalTableSize size : {OptimalTableSize::kSortedSlice, OptimalTableSize::kPhase1}) {
+  for (OptimalTableSize size :
+       {OptimalTableSize::kSortedSlice, OptimalTableSize::kPhase1, OptimalTableSize::kFlipSlice}) {
     if (optimal::table_bytes(size) <= memory) return size;
   }
   std::ostringstream text;
   text << "optimal tables: no table fits in " << memory << " bytes (the smallest takes "
-       << optimal::table_bytes(OptimalTableSize::kPhase1) << ")";
+       << optimal::table_bytes(OptimalTableSize::kFlipSlice) << ")";
   throw std::invalid_argument(text.str());
 }
 

@@ -27,6 +27,9 @@
 // Tables (OptimalTableSize), derived from the model's face turns by the
 // solver's move tables, reduced by the 16 symmetries that keep the U/D
 // axis, distances mod 3 five to a byte:
+//   kFlipSlice: which places hold the middle edges x flip, 64,430
+//     classes: for small memory and quick tests (slow searches)     3.9 MiB
+//     built in tens of milliseconds
 //   kPhase1: which places hold the middle edges x flip, 64,430 classes,
 //     x twist: the exact distance to <U, D, R2, L2, F2, B2>           30.8 MiB
 //     built in 2-3 s on 16 cores, about 13 s on one
@@ -58,7 +61,7 @@
 
 namespace zelmo {
 
-enum class OptimalTableSize { kPhase1, kSortedSlice };
+enum class OptimalTableSize { kFlipSlice, kPhase1, kSortedSlice };
 
 struct OptimalOptions {
   // Without a timeout the search always finishes (every cube has a

@@ -1,10 +1,13 @@
 // Optimal solving on the phase-1 table, built once for the whole process
 // (seconds): distances against a breadth-first search, all shortest
 // solutions against brute force, threads and stops, and the table file.
+// With ZELMO_OPTIMAL_TEST_TABLE=small, on the flip-slice table
+// (milliseconds) and shorter scrambles, for the sanitizer builds.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,6 +33,20 @@ using zelmo::Cubies;
 using zelmo::OptimalOptions;
 using zelmo::OptimalTableSize;
 using Moves = std::vector<std::string>;
+
+bool const kSmall = [] {
+  char const* table = std::getenv("ZELMO_OPTIMAL_TEST_TABLE");
+  return table && std::string(table) == "small";
+}();
+OptimalTableSize const kSize = kSmall ? OptimalTableSize::kFlipSlice : OptimalTableSize::kPhase1;
+// Scrambles the tests solve: the small table's searches grow fast with it.
+int const kLength = kSmall ? 7 : 12;
+
+class TableEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { zelmo::prepare_optimal(kSize); }
+};
+::testing::Environment* const kTable = ::testing::AddGlobalTestEnvironment(new TableEnvironment);
 
 fs::path temporary(std::string const& name) {
   static std::string const run = std::to_string(std::random_device{}());
@@ -74,8 +91,8 @@ std::unordered_map<std::string, int> breadth_first(int depth) {
 
 TEST(Optimal, DistancesAreThoseOfBreadthFirstSearch) {
   // Five turns: 621,649 cubes; every one of up to three turns and a sample
-  // of the rest.
-  std::unordered_map<std::string, int> const truth = breadth_first(5);
+  // of the rest (four turns for the small table).
+  std::unordered_map<std::string, int> const truth = breadth_first(kSmall ? 4 : 5);
   int checked = 0;
   for (auto const& [key, d] : truth) {
     if (d > 3 && checked++ % 97 != 0) continue;
@@ -88,7 +105,7 @@ TEST(Optimal, DistancesAreThoseOfBreadthFirstSearch) {
 
 TEST(Optimal, ScramblesAreSolvedInAtMostTheirLengthAlikeUnderInverseAndMirror) {
   std::mt19937 random(7);
-  for (int length : {8, 9, 10, 11, 12, 13}) {
+  for (int length = kLength - 4; length <= kLength + 1; ++length) {
     Cube const cube = scrambled(length, random);
     Moves const best = zelmo::solve_optimal(cube).front();
     EXPECT_LE(best.size(), static_cast<std::size_t>(length));
@@ -143,7 +160,7 @@ TEST(Optimal, CountGivesEveryShortestSolution) {
 TEST(Optimal, ThreadsGiveTheSameAnswers) {
   std::mt19937 random(11);
   for (int i = 0; i < 4; ++i) {
-    Cube const cube = scrambled(12, random);
+    Cube const cube = scrambled(kLength, random);
     for (std::size_t count : {1u, 6u}) {
       std::vector<Moves> const one = zelmo::solve_optimal(cube, {.count = count});
       EXPECT_EQ(zelmo::solve_optimal(cube, {.threads = 4, .count = count}), one);
@@ -157,7 +174,7 @@ TEST(Optimal, ThreadsGiveTheSameAnswers) {
 
 TEST(Optimal, StoppedSearchesNameTheLengthProved) {
   std::mt19937 random(5);
-  Cube const cube = scrambled(13, random);
+  Cube const cube = scrambled(kLength + 1, random);
   int const d = zelmo::distance(cube);
   try {
     zelmo::solve_optimal(cube, {.timeout = std::chrono::duration<double>(0)});
@@ -177,38 +194,40 @@ TEST(Optimal, StoppedSearchesNameTheLengthProved) {
 
 TEST(Optimal, TableFileIsReadCheckedAndReplaced) {
   zelmo::solver::Tables const& t = zelmo::solver::tables();
-  fs::path const file = temporary("phase1");
-  zelmo::prepare_optimal(file, OptimalTableSize::kPhase1);
+  fs::path const file = temporary("table");
+  zelmo::prepare_optimal(file, kSize);
   std::string const good = contents(file);
-  std::optional<zelmo::optimal::PruningTable> read = zelmo::optimal::read_pruning_table(file, t, OptimalTableSize::kPhase1);
+  std::optional<zelmo::optimal::PruningTable> read = zelmo::optimal::read_pruning_table(file, t, kSize);
   ASSERT_TRUE(read);
-  EXPECT_EQ(read->table.distance_mod3, zelmo::optimal::build_pruning_table(t, OptimalTableSize::kPhase1).table.distance_mod3);
-  EXPECT_FALSE(zelmo::optimal::read_pruning_table(file, t, OptimalTableSize::kSortedSlice));
+  EXPECT_EQ(read->table.distance_mod3, zelmo::optimal::build_pruning_table(t, kSize).table.distance_mod3);
+  EXPECT_FALSE(zelmo::optimal::read_pruning_table(file, t, kSmall ? OptimalTableSize::kPhase1 : OptimalTableSize::kFlipSlice));
 
   std::string flipped = good;
   flipped[flipped.size() / 2] ^= 4;
   for (std::string const& damaged : {good.substr(0, good.size() - 1), flipped, good + "x", std::string()}) {
     write(file, damaged);
-    EXPECT_FALSE(zelmo::optimal::read_pruning_table(file, t, OptimalTableSize::kPhase1));
+    EXPECT_FALSE(zelmo::optimal::read_pruning_table(file, t, kSize));
   }
-  zelmo::prepare_optimal(file, OptimalTableSize::kPhase1);
+  zelmo::prepare_optimal(file, kSize);
   EXPECT_EQ(contents(file), good);
   auto const written = fs::last_write_time(file);
-  zelmo::prepare_optimal(file, OptimalTableSize::kPhase1);
+  zelmo::prepare_optimal(file, kSize);
   EXPECT_EQ(fs::last_write_time(file), written);
   fs::remove(file);
 
-  EXPECT_THROW(zelmo::prepare_optimal(temporary("missing") / "file", OptimalTableSize::kPhase1),
-               fs::filesystem_error);
+  EXPECT_THROW(zelmo::prepare_optimal(temporary("missing") / "file", kSize), fs::filesystem_error);
   fs::create_directory(temporary("folder"));
-  EXPECT_THROW(zelmo::prepare_optimal(temporary("folder"), OptimalTableSize::kPhase1), fs::filesystem_error);
+  EXPECT_THROW(zelmo::prepare_optimal(temporary("folder"), kSize), fs::filesystem_error);
   fs::remove(temporary("folder"));
 }
 
 TEST(Optimal, SizesAreChosenByMemory) {
-  std::size_t const small = zelmo::optimal_table_bytes(OptimalTableSize::kPhase1);
+  std::size_t const small = zelmo::optimal_table_bytes(OptimalTableSize::kFlipSlice);
+  std::size_t const middle = zelmo::optimal_table_bytes(OptimalTableSize::kPhase1);
   std::size_t const large = zelmo::optimal_table_bytes(OptimalTableSize::kSortedSlice);
-  EXPECT_EQ(zelmo::optimal_table_size(small), OptimalTableSize::kPhase1);
+  EXPECT_EQ(zelmo::optimal_table_size(small), OptimalTableSize::kFlipSlice);
+  EXPECT_EQ(zelmo::optimal_table_size(middle - 1), OptimalTableSize::kFlipSlice);
+  EXPECT_EQ(zelmo::optimal_table_size(middle), OptimalTableSize::kPhase1);
   EXPECT_EQ(zelmo::optimal_table_size(large - 1), OptimalTableSize::kPhase1);
   EXPECT_EQ(zelmo::optimal_table_size(large), OptimalTableSize::kSortedSlice);
   EXPECT_THROW(zelmo::optimal_table_size(small - 1), std::invalid_argument);

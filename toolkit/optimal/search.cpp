@@ -50,7 +50,7 @@ class Kernel {
     for (int a = 0; a < kAxes; ++a) {
       Cubies const& view = root_.views[a];
       at[a] = {static_cast<uint16_t>(p_.x_of(view)), static_cast<uint16_t>(solver::flip_of(view)),
-               static_cast<uint16_t>(solver::twist_of(view)), 0};
+               static_cast<uint16_t>(p_.b_of(view)), 0};
       at[a].distance = static_cast<uint8_t>(exact_distance(at[a]));
     }
     return at;
@@ -66,7 +66,7 @@ class Kernel {
     std::array<std::array<std::size_t, kAxes>, kFaceTurns> entries;
     std::vector<uint16_t> const& x_move = p_.x_move();
     std::vector<uint16_t> const& flip_move = p_.tables->flip_move;
-    std::vector<uint16_t> const& twist_move = p_.tables->twist_move;
+    std::vector<uint16_t> const& b_move = p_.b_move();
     int n = 0;
     for (int m = 0; m < kFaceTurns; ++m) {
       if (!follows(last, m) || (g == 0 && !(root_.first_moves >> m & 1))) continue;
@@ -77,7 +77,7 @@ class Kernel {
         AxisAt& to = next[n][a];
         to.x = x_move[from.x * kFaceTurns + turn];
         to.flip = flip_move[from.flip * kFaceTurns + turn];
-        to.twist = twist_move[from.twist * kFaceTurns + turn];
+        to.b = b_move[from.b * kFaceTurns + turn];
         __builtin_prefetch(&table_.class_of[std::size_t{to.x} * kFlips + to.flip]);
       }
       ++n;
@@ -111,21 +111,22 @@ class Kernel {
   }
 
  private:
-  std::size_t index(AxisAt const& at) const { return table_.index(at.x * kFlips + at.flip, at.twist); }
+  std::size_t index(AxisAt const& at) const { return table_.index(at.x * kFlips + at.flip, at.b); }
 
   int exact_distance(AxisAt const& at) const {
     struct State {
-      int x, flip, twist;
+      int x, flip, b;
       bool operator==(State const&) const = default;
     };
     std::vector<uint16_t> const& x_move = p_.x_move();
-    solver::Tables const& t = *p_.tables;
-    return solver::walked_distance<kFaceTurns>(table_, State{at.x, at.flip, at.twist}, kLongestBound,
+    std::vector<uint16_t> const& flip_move = p_.tables->flip_move;
+    std::vector<uint16_t> const& b_move = p_.b_move();
+    return solver::walked_distance<kFaceTurns>(table_, State{at.x, at.flip, at.b}, kLongestBound,
         [&](State s, int m) {
-          return State{x_move[s.x * kFaceTurns + m], t.flip_move[s.flip * kFaceTurns + m],
-                       t.twist_move[s.twist * kFaceTurns + m]};
+          return State{x_move[s.x * kFaceTurns + m], flip_move[s.flip * kFaceTurns + m],
+                       b_move[s.b * kFaceTurns + m]};
         },
-        [this](State s) { return table_.index(s.x * kFlips + s.flip, s.twist); });
+        [this](State s) { return table_.index(s.x * kFlips + s.flip, s.b); });
   }
 
   PruningTable const& p_;

@@ -1,7 +1,7 @@
 // Internal to optimal solving: the IDA* kernel.
 //
 // A node holds, for each of the three axes, the cube's coordinates as seen
-// along that axis (the edge coordinate, flip and twist) and their exact
+// along that axis (edge coordinate, flip and twist or nothing) and their exact
 // distance in the pruning table; a child's distances follow from its
 // entries mod 3. Bounds rise one at a time from the root's; at each bound
 // the tree below the first kSplitDepth turns is split into parts, taken by
@@ -32,7 +32,7 @@ inline constexpr int kAxes = 3;
 inline constexpr int kLongestBound = 30;
 
 struct AxisAt {
-  uint16_t x, flip, twist;
+  uint16_t x, flip, b;
   uint8_t distance;
 };
 using NodeAt = std::array<AxisAt, kAxes>;

@@ -19,7 +19,7 @@ using solver::kTwists;
 
 constexpr int kFirstSliceEdge = 8;
 constexpr int kOrders = 24;
-constexpr int kPhase1Classes = 64430;
+constexpr int kFlipSliceClasses = 64430;
 constexpr int kSortedSliceClasses = 1523864;
 
 // The Lehmer code of the four middle edges' order, read in place order.
@@ -40,28 +40,36 @@ struct EdgeCoordinate {
 };
 
 EdgeCoordinate edge_coordinate(OptimalTableSize size) {
-  if (size == OptimalTableSize::kPhase1) return {solver::kSlices, kPhase1Classes, solver::set_slice, solver::slice_of};
-  return {kSortedSlices, kSortedSliceClasses, set_sorted_slice, sorted_slice_of};
+  if (size == OptimalTableSize::kSortedSlice) return {kSortedSlices, kSortedSliceClasses, set_sorted_slice, sorted_slice_of};
+  return {solver::kSlices, kFlipSliceClasses, solver::set_slice, solver::slice_of};
 }
 
-// a = x * kFlips + flip, b = twist.
-solver::SymmetricSpace space_of(solver::Tables const& t, OptimalTableSize size, std::vector<uint16_t> const& x_move) {
-  EdgeCoordinate const x = edge_coordinate(size);
+bool with_twist(OptimalTableSize size) { return size != OptimalTableSize::kFlipSlice; }
+
+void set_nothing(Cubies&, int) {}
+int nothing_of(Cubies const&) { return 0; }
+
+// a = x * kFlips + flip, b = twist or nothing.
+solver::SymmetricSpace space_of(PruningTable const& table) {
+  EdgeCoordinate const x = edge_coordinate(table.size);
+  bool const twist = with_twist(table.size);
+  std::vector<uint16_t> const& x_move = table.x_move();
+  std::vector<uint16_t> const& flip_move = table.tables->flip_move;
   return {x.values * kFlips,
           x.classes,
-          kTwists,
+          twist ? kTwists : 1,
           kFaceTurns,
           [x](Cubies& pieces, int a) {
             x.set(pieces, a / kFlips);
             solver::set_flip(pieces, a % kFlips);
           },
           [x](Cubies const& pieces) { return x.of(pieces) * kFlips + solver::flip_of(pieces); },
-          solver::set_twist,
-          solver::twist_of,
-          [&t, &x_move](int a, int m) {
-            return x_move[a / kFlips * kFaceTurns + m] * kFlips + t.flip_move[a % kFlips * kFaceTurns + m];
+          twist ? solver::set_twist : set_nothing,
+          twist ? solver::twist_of : nothing_of,
+          [&x_move, &flip_move](int a, int m) {
+            return x_move[a / kFlips * kFaceTurns + m] * kFlips + flip_move[a % kFlips * kFaceTurns + m];
           },
-          &t.twist_move};
+          &table.b_move()};
 }
 
 std::vector<uint16_t> sorted_slice_moves() {
@@ -78,8 +86,9 @@ std::vector<uint16_t> sorted_slice_moves() {
 }
 
 PruningTable empty_table(solver::Tables const& t, OptimalTableSize size) {
-  PruningTable table{size, &t, {}, {}};
-  if (size == OptimalTableSize::kSortedSlice) table.sorted_slice_move = sorted_slice_moves();
+  PruningTable table{size, &t, {}, {}, {}};
+  if (size == OptimalTableSize::kSortedSlice) table.own_x_move = sorted_slice_moves();
+  if (size == OptimalTableSize::kFlipSlice) table.own_b_move.assign(kFaceTurns, 0);
   return table;
 }
 
@@ -88,14 +97,16 @@ std::size_t class_bytes(OptimalTableSize size) {
 }
 
 std::size_t distance_bytes(OptimalTableSize size) {
-  return (std::size_t{static_cast<std::size_t>(edge_coordinate(size).classes)} * kTwists + 4) / 5;
+  return (std::size_t{static_cast<std::size_t>(edge_coordinate(size).classes)} * (with_twist(size) ? kTwists : 1) + 4) / 5;
 }
 
 // The solver's move tables, the edge coordinate's and the size.
 uint64_t fingerprint_of(PruningTable const& table) {
   std::vector<uint16_t> const& x = table.x_move();
-  uint64_t const sum = solver::checksum({reinterpret_cast<uint8_t const*>(x.data()), x.size() * sizeof(uint16_t)},
+  std::vector<uint16_t> const& b = table.b_move();
+  uint64_t sum = solver::checksum({reinterpret_cast<uint8_t const*>(x.data()), x.size() * sizeof(uint16_t)},
                                         table.tables->fingerprint());
+  sum = solver::checksum({reinterpret_cast<uint8_t const*>(b.data()), b.size() * sizeof(uint16_t)}, sum);
   return sum ^ (0x6F7074696D616Cull + static_cast<uint64_t>(table.size));
 }
 
@@ -155,18 +166,18 @@ void set_sorted_slice(Cubies& pieces, int sorted_slice) {
   }
 }
 
-int PruningTable::x_of(Cubies const& pieces) const {
-  return size == OptimalTableSize::kPhase1 ? solver::slice_of(pieces) : sorted_slice_of(pieces);
-}
+int PruningTable::x_of(Cubies const& pieces) const { return edge_coordinate(size).of(pieces); }
+int PruningTable::b_of(Cubies const& pieces) const { return with_twist(size) ? solver::twist_of(pieces) : 0; }
 
 std::size_t table_bytes(OptimalTableSize size) {
-  return class_bytes(size) + distance_bytes(size) + std::size_t{kTwists} * solver::kUdSymmetries * sizeof(uint16_t) +
-         (size == OptimalTableSize::kSortedSlice ? std::size_t{kSortedSlices} * kFaceTurns * sizeof(uint16_t) : 0);
+  std::size_t const own_moves = size == OptimalTableSize::kSortedSlice ? std::size_t{kSortedSlices} * kFaceTurns : 0;
+  std::size_t const b_renamings = std::size_t{with_twist(size) ? kTwists : 1u} * solver::kUdSymmetries;
+  return class_bytes(size) + distance_bytes(size) + (b_renamings + own_moves) * sizeof(uint16_t);
 }
 
 PruningTable build_pruning_table(solver::Tables const& t, OptimalTableSize size) {
   PruningTable table = empty_table(t, size);
-  table.table = solver::build_symmetric_table(space_of(t, size, table.x_move()));
+  table.table = solver::build_symmetric_table(space_of(table));
   use_huge_pages(table.table);
   return table;
 }
@@ -179,12 +190,12 @@ std::optional<PruningTable> read_pruning_table(std::filesystem::path const& file
       (*blocks)[1].size() != distance_bytes(size)) {
     return std::nullopt;
   }
-  solver::SymmetricSpace const space = space_of(t, size, table.x_move());
+  solver::SymmetricSpace const space = space_of(table);
   table.table.class_of.resize(class_bytes(size) / sizeof(uint32_t));
   std::memcpy(table.table.class_of.data(), (*blocks)[0].data(), class_bytes(size));
   (*blocks)[0] = {};
   if (!solver::classes_exist(space, table.table.class_of)) return std::nullopt;
-  table.table.set_b_values(kTwists);
+  table.table.set_b_values(static_cast<std::size_t>(space.b_values));
   table.table.b_conjugate = solver::b_conjugates(space);
   table.table.distance_mod3 = std::move((*blocks)[1]);
   use_huge_pages(table.table);

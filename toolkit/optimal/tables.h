@@ -1,9 +1,13 @@
 // Internal to optimal solving: the pruning tables and their file.
 //
-// Each table is a solver::SymmetricTable of pairs (a, twist), a being an
-// edge coordinate times the 2048 flips, reduced by the 16 symmetries that
-// keep the U/D axis and holding exact distances mod 3, so that the search
-// keeps every node's exact distance along each axis:
+// Each table is a solver::SymmetricTable of pairs (a, b), a being an edge
+// coordinate x times the 2048 flips and b the twist (or nothing), reduced by
+// the 16 symmetries that keep the U/D axis and holding exact distances mod
+// 3, so that the search keeps every node's exact distance along each axis.
+// (Flips alone are no coordinate here: a symmetry renames a middle edge's
+// flip by where the edge is, so x always holds the middle edges' places.)
+//   kFlipSlice: a = which 4 places hold the middle edges x flip, b nothing;
+//     the exact distance to middle edges in the middle layer, unflipped.
 //   kPhase1: a = which 4 places hold the middle edges (495) x flip; the
 //     exact distance to <U, D, R2, L2, F2, B2>, 64,430 classes.
 //   kSortedSlice: a = those places and the middle edges' order in them
@@ -35,15 +39,19 @@ void set_sorted_slice(Cubies& pieces, int sorted_slice);
 struct PruningTable {
   OptimalTableSize size;
   solver::Tables const* tables;
-  // The edge coordinate's moves, [x * 18 + move]: the solver's slice_move
-  // for kPhase1, sorted_slice_move for kSortedSlice.
-  std::vector<uint16_t> sorted_slice_move;
+  // The coordinates' moves, [value * 18 + move]: the solver's tables, or
+  // the sorted slice's and, without twist, b's only value's.
+  std::vector<uint16_t> own_x_move, own_b_move;
   solver::SymmetricTable table;
 
   std::vector<uint16_t> const& x_move() const {
-    return size == OptimalTableSize::kPhase1 ? tables->slice_move : sorted_slice_move;
+    return size == OptimalTableSize::kSortedSlice ? own_x_move : tables->slice_move;
+  }
+  std::vector<uint16_t> const& b_move() const {
+    return size == OptimalTableSize::kFlipSlice ? own_b_move : tables->twist_move;
   }
   int x_of(Cubies const& pieces) const;
+  int b_of(Cubies const& pieces) const;
 };
 
 // The bytes a table of this size holds in memory.
