@@ -148,7 +148,7 @@ def _cube_of_facelets(text):
 def _solve(arguments, parser):
     if (arguments.cube is None) == (arguments.moves is None):
         parser.error("solve takes either FACELETS or --moves TEXT")
-    if arguments.optimal or arguments.count is not None or arguments.threads is not None:
+    if arguments.optimal or (arguments.count, arguments.threads, arguments.memory) != (None, None, None):
         return _solve_optimal(arguments, parser)
     source = arguments.cube if arguments.moves is None else arguments.moves
     read = _cube_of_facelets if arguments.moves is None else _cube_of_moves
@@ -179,6 +179,9 @@ def _add_optimal_commands(commands, solve):
     solve.add_argument("--count", type=_count, metavar="N",
                        help="with --optimal: the first N shortest solutions, one a line")
     solve.add_argument("--threads", type=_length, metavar="N", help="with --optimal: " + threads_help)
+    solve.add_argument("--memory", type=_length, metavar="BYTES",
+                       help="with --optimal: the largest table that fits (default 2**30: the "
+                            "730 MiB one with --cache, else the 31 MiB one, built each run)")
     distance = commands.add_parser(
         "distance", help="print the fewest face turns that solve the cube",
         description="Print the length of the shortest solution in face turns (0 to 20). "
@@ -194,12 +197,15 @@ def _add_optimal_commands(commands, solve):
     distance.add_argument("--cache", type=_cache_file, metavar="FILE",
                           help="the optimal table file (about 730 MiB): read from FILE, or "
                                "built (about a minute, on every core) and written there")
+    distance.add_argument("--memory", type=_length, metavar="BYTES",
+                          help="the largest table that fits (default 2**30: the 730 MiB one "
+                               "with --cache, else the 31 MiB one, built each run)")
     distance.set_defaults(run=_distance, count=None)
 
 
 def _solve_optimal(arguments, parser):
     if not arguments.optimal:
-        parser.error("--count and --threads go with --optimal")
+        parser.error("--count, --threads and --memory go with --optimal")
     count = 1 if arguments.count is None else arguments.count
     return _answer_optimal(arguments, parser, lambda solutions: "\n".join(map(" ".join, solutions)),
                            count)
@@ -219,11 +225,14 @@ def _answer_optimal(arguments, parser, text_of, count):
     if source == "-" and count > 1:
         parser.error("--count takes one cube, not '-'")
     threads = arguments.threads if arguments.threads is not None else 1 if source == "-" else 0
-    if arguments.cache is not None:
+    if arguments.cache is not None or arguments.memory is not None:
+        memory = 2**30 if arguments.memory is None else arguments.memory
         try:
-            zelmo_toolkit.prepare_optimal(cache=arguments.cache)
+            zelmo_toolkit.prepare_optimal(cache=arguments.cache, memory=memory)
         except OSError as error:
             raise InputError(f"cannot use the cache file {arguments.cache}: {error.strerror}") from None
+        except ValueError as error:
+            raise InputError(error) from None
 
     def answer(text):
         try:

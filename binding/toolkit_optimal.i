@@ -95,9 +95,7 @@ PyObject *prepare(PyObject *name, unsigned long long memory) {
   Py_RETURN_NONE;
 }
 
-unsigned long long table_bytes(bool large) {
-  return optimal_table_bytes(large ? OptimalTableSize::kSortedSlice : OptimalTableSize::kPhase1);
-}
+unsigned long long table_bytes(int size) { return optimal_table_bytes(static_cast<OptimalTableSize>(size)); }
 
 }  // namespace zelmo::optimal_binding
 %}
@@ -109,7 +107,7 @@ unsigned long long table_bytes(bool large) {
 namespace zelmo::optimal_binding {
 PyObject *solve(Cube const &cube, double timeout, unsigned threads, unsigned long long count);
 PyObject *prepare(PyObject *name, unsigned long long memory);
-unsigned long long table_bytes(bool large);
+unsigned long long table_bytes(int size);
 }  // namespace zelmo::optimal_binding
 
 %pythoncode %{
@@ -171,16 +169,20 @@ def distance(cube, timeout=None, threads=1):
     return len(solve_optimal(cube, timeout, threads)[0])
 
 
-PHASE1_TABLE_BYTES = _optimal_table_bytes(False)
-SORTED_SLICE_TABLE_BYTES = _optimal_table_bytes(True)
+FLIP_SLICE_TABLE_BYTES = _optimal_table_bytes(0)
+PHASE1_TABLE_BYTES = _optimal_table_bytes(1)
+SORTED_SLICE_TABLE_BYTES = _optimal_table_bytes(2)
 
 
 def prepare_optimal(cache=None, memory=2**30):
     """Gives solve_optimal the largest pruning table that fits in memory
     bytes: the sorted-slice table (SORTED_SLICE_TABLE_BYTES, about 730 MiB,
-    about 10 times faster) or the phase-1 table (PHASE1_TABLE_BYTES, about
-    31 MiB). Built on every core (seconds for phase 1, about a minute for
-    sorted-slice, its time shown on stderr when that is a terminal).
+    searching about 10 times fewer nodes), the phase-1 table
+    (PHASE1_TABLE_BYTES, about 31 MiB; solve_optimal builds it itself when
+    no table was prepared) or the flip-slice table (FLIP_SLICE_TABLE_BYTES,
+    about 4 MiB, for short distances only). Built on every core (a second or
+    so for phase 1, under a minute for sorted-slice, its time shown on
+    stderr when that is a terminal).
 
     cache: None (build in memory) or a path (str, bytes or os.PathLike):
         read from that file when it holds this table intact, otherwise built

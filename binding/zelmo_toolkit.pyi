@@ -83,6 +83,7 @@ def solve_optimal(cube: Cube, timeout: float | None = None, threads: int = 1,
 # The length of the shortest solution, 0 to 20.
 def distance(cube: Cube, timeout: float | None = None, threads: int = 1) -> int: ...
 # The bytes each pruning table takes in memory.
+FLIP_SLICE_TABLE_BYTES: int
 PHASE1_TABLE_BYTES: int
 SORTED_SLICE_TABLE_BYTES: int
 # The largest table that fits in memory bytes, read from the cache file or
