@@ -116,6 +116,8 @@ class NoSolution(ValueError):
     solution of `proved` moves or fewer exists (a lower bound on the
     distance)."""
 
+    proved = -1
+
     def __init__(self, message, proved):
         super().__init__(message)
         self.proved = proved
