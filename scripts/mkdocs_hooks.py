@@ -27,6 +27,7 @@ REFERENCE_SECTION = "API reference"
 
 INSTALL_FILES = re.compile(r"install\(FILES\s+([^)]*?)\s+DESTINATION", re.S)
 GUARD = re.compile(r"^#(ifndef|define|endif)\b.*_H_\b")
+SECTION_RULE = re.compile(r"^\s*// -{3,} (.+?) -+\s*$")
 
 
 def python_modules() -> list[str]:
@@ -85,14 +86,36 @@ def header_page(header: pathlib.Path) -> str:
     declarations = [
         line for line in lines if not GUARD.match(line) and not line.startswith("#include")
     ]
-    text = re.sub(r"\n{3,}", "\n\n", "\n".join(declarations)).strip()
     relative = header.relative_to(ROOT).as_posix()
     return (
         f"# `{header.name}`\n\n"
         f"`#include <zelmo/{header.name}>` (in the source tree: `{relative}`)\n\n"
         f"{overview_markdown(comment)}\n"
-        f"## Declarations\n\n```cpp\n{text}\n```\n"
+        f"## Declarations\n\n{declarations_markdown(declarations)}"
     )
+
+
+def declarations_markdown(lines: list[str]) -> str:
+    """The declarations as code blocks, split at the header's own section
+    rules (`// ----- Moves -----`), each of which becomes a heading."""
+    out: list[str] = []
+    block: list[str] = []
+
+    def flush() -> None:
+        text = re.sub(r"\n{3,}", "\n\n", "\n".join(block)).strip("\n")
+        if text.strip():
+            out.extend(["```cpp", text, "```", ""])
+        block.clear()
+
+    for line in lines:
+        rule = SECTION_RULE.match(line)
+        if rule:
+            flush()
+            out.extend([f"### {escape_prose(rule.group(1))}", ""])
+        else:
+            block.append(line)
+    flush()
+    return "\n".join(out)
 
 
 def generated_pages() -> dict[str, str]:
