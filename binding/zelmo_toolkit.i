@@ -8,7 +8,8 @@
  * Importing this module imports zelmo first and changes nothing in it.
  *
  * One file per area, each owning its functions and their Python wrappers:
- * states, notation, solver, scrambles, batch moves, the command line.
+ * states, notation, solver, scrambles, batch moves, the command line,
+ * pictures.
  */
 
 %module zelmo_toolkit
@@ -94,3 +95,4 @@ def _as_own(*functions):
 %include "toolkit_scramble.i"
 %include "toolkit_batch.i"
 %include "toolkit_cli.i"
+%include "toolkit_image.i"
