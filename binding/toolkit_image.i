@@ -188,6 +188,8 @@ def _drawn(function, cube, view, size, mask, arrows, colors, case):
         return _svg(*arguments)
     except ValueError as error:
         raise ValueError(f"{function}: {error}") from None
+    except TypeError as error:
+        raise TypeError(f"{function}: {error}") from None
 
 
 def svg(cube, view="cube", size=200, mask=None, arrows=(), colors=None, case=None):
@@ -282,4 +284,6 @@ def html_player(cube, moves, view="cube", title=None, size=300):
         return _html_player(cube, moves, *arguments)
     except ValueError as error:
         raise ValueError(f"html_player: {error}") from None
+    except TypeError as error:
+        raise TypeError(f"html_player: {error}") from None
 %}

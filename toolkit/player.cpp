@@ -111,11 +111,11 @@ std::string page(Cube const& cube, std::vector<std::string> const& moves, std::s
   out += "</p>\n<div class=\"cube\">";
   out += svg;
   out += "</div>\n<div class=\"controls\">";
-  append_button(out, "first", "\u23ee");
+  append_button(out, "first", "|\u25c0");
   append_button(out, "back", "\u25c0");
   out += "<input type=\"range\" min=\"0\" max=\"" + step_count + "\" value=\"0\" aria-label=\"step\"/>";
   append_button(out, "forward", "\u25b6");
-  append_button(out, "last", "\u23ed");
+  append_button(out, "last", "\u25b6|");
   out += "<output>0 / " + step_count + "</output></div>\n<ol class=\"moves\">";
   for (std::string const& move : moves) {
     out += "<li>";
