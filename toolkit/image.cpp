@@ -138,18 +138,12 @@ Drawing make_drawing(ViewLayout const& layout) {
   return drawing;
 }
 
+// By view, in the order of ImageView.
 Drawing const& drawing_of(ImageView view) {
-  static Drawing const net = make_drawing(detail::layout_of(ImageView::net));
-  static Drawing const cube = make_drawing(detail::layout_of(ImageView::cube));
-  static Drawing const top = make_drawing(detail::layout_of(ImageView::top));
-  switch (view) {
-    case ImageView::net:
-      return net;
-    case ImageView::top:
-      return top;
-    default:
-      return cube;
-  }
+  static std::array<Drawing, 3> const drawings{make_drawing(detail::layout_of(ImageView::net)),
+                                               make_drawing(detail::layout_of(ImageView::cube)),
+                                               make_drawing(detail::layout_of(ImageView::top))};
+  return drawings[static_cast<std::size_t>(view)];
 }
 
 // ----- Pictures --------------------------------------------------------------

@@ -124,18 +124,13 @@ Vec3 piece_position(int place) {
 
 Vec3 face_normal(int place) { return kFrames[place / 9].normal; }
 
+// By view, in the order of ImageView.
 ViewLayout const& layout_of(ImageView view) {
-  static ViewLayout const net = build({{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}}, net_point, true);
-  static ViewLayout const cube = build({{kU, 3}, {kR, 3}, {kF, 3}}, cube_point, false);
-  static ViewLayout const top = build({{0, 3}, {1, 1}, {2, 1}, {4, 1}, {5, 1}}, top_point, true);
-  switch (view) {
-    case ImageView::net:
-      return net;
-    case ImageView::top:
-      return top;
-    default:
-      return cube;
-  }
+  static std::array<ViewLayout, 3> const layouts{
+      build({{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}}, net_point, true),
+      build({{kU, 3}, {kR, 3}, {kF, 3}}, cube_point, false),
+      build({{0, 3}, {1, 1}, {2, 1}, {4, 1}, {5, 1}}, top_point, true)};
+  return layouts[static_cast<std::size_t>(view)];
 }
 
 int palette_index(char colour_letter) {
