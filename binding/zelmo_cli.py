@@ -421,7 +421,7 @@ def _write_file(name, data):
         raise InputError(f"cannot write {name}: {error.strerror}") from None
 
 
-def _add_play_command(commands):
+def _add_play(commands):
     play = _command(
         commands, "play", "write an HTML page that plays an algorithm",
         "  zelmo play \"R U R' U'\" --title \"Sexy move\" -o sexy.html",
