@@ -146,7 +146,7 @@ def numbering_figure() -> str | None:
                 "x": f"{x + w / 2:.1f}", "y": f"{y + h * (0.5 + dy):.1f}",
                 "font-family": "sans-serif", "font-size": f"{h * scale:.1f}",
                 "text-anchor": "middle", "dominant-baseline": "central",
-                "fill": "#000", "stroke": "#fff", "stroke-width": f"{h * 0.03:.1f}",
+                "fill": "#000", "stroke": "#fff", "stroke-width": f"{h * 0.02:.1f}",
                 "paint-order": "stroke",
             })
             label.text = text
