@@ -300,12 +300,12 @@ def exercise_batch():
     assert isinstance(mask, bytearray) and list(mask) == [1, 0]
     assert call("_solved_mask", word_rows(solved, 0)) == bytearray()
     random_rows = word_rows(solved, 3)
-    assert call("_fill_random_states", random_rows, 7) is None
+    assert call("_random_states", random_rows, 7) is None
     assert tuple(random_rows[:6]) == call("faces", call("_random_cube", 7))
-    raises(ValueError, "_fill_random_states", word_rows(solved, 1), -1)
-    raises(ValueError, "_fill_random_states", word_rows(solved, 1), 2**64)
-    raises(TypeError, "_fill_random_states", word_rows(solved, 1), None)
-    raises(ValueError, "_fill_random_states", bytes(24), 7, starts="states is read-only")
+    raises(ValueError, "_random_states", word_rows(solved, 1), -1)
+    raises(ValueError, "_random_states", word_rows(solved, 1), 2**64)
+    raises(TypeError, "_random_states", word_rows(solved, 1), None)
+    raises(ValueError, "_random_states", bytes(24), 7, starts="states is read-only")
     assert call("_rows", array.array("I", solved + turned)) == [solved, turned]
     assert [call("faces", c) for c in zelmo_toolkit.to_cubes(array.array("I", turned))] == [turned]
     try:

@@ -27,6 +27,10 @@ def test_every_function_documents_its_parameters_and_errors(name):
     function = getattr(zelmo_toolkit, name)
     parameters = inspect.signature(function).parameters  # ValueError when help() shows none
     doc = inspect.getdoc(function) or ""
+    # "Arguments as for svg": that function's docstring counts too.
+    for other in re.findall(r"\bas for (\w+)", doc):
+        if other in FUNCTIONS:
+            doc += inspect.getdoc(getattr(zelmo_toolkit, other)) or ""
     unnamed = [p for p in parameters if not re.search(rf"\b{p}\b", doc)]
     assert not unnamed, f"{name}'s docstring does not name {unnamed}"
     assert re.search(r"\w+Error\b", doc), f"{name}'s docstring says nothing of its errors"
