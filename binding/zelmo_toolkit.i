@@ -11,7 +11,26 @@
  * states, notation, solver, scrambles, batch moves, the command line.
  */
 
-%module zelmo_toolkit
+%define ZELMO_TOOLKIT_DOCSTRING
+"The zelmo toolkit: what is built beside the model, for zelmo.Cube.
+
+States in and out: to_facelets, from_facelets, to_colors, from_colors,
+from_net, faces, from_faces, state, key. Move notation: parse, to_text,
+invert, simplify, apply. Solving: solve, prepare. Scrambles: random_cube,
+scramble. Many cubes at once: apply_batch, random_states, solved_mask,
+to_cubes, from_cubes.
+
+Functions take zelmo.Cube instances and return new ones; everything else is
+a plain str, int, tuple or list. A wrong type is TypeError and a wrong value
+ValueError, each naming the function and what was expected. Long work
+(solve, scramble, prepare, apply_batch) releases the interpreter lock.
+
+Importing the module registers zelmo.Cube with copyreg, so that pickle,
+copy.deepcopy and multiprocessing carry cubes; it changes nothing else in
+zelmo. python -m zelmo_toolkit runs the command line (zelmo --help)."
+%enddef
+
+%module(docstring=ZELMO_TOOLKIT_DOCSTRING) zelmo_toolkit
 
 %include "runtime_guards.i"
 
@@ -142,6 +161,13 @@ inline void raise_interrupted() {
 def _as_own(*functions):
     for function in functions:
         function.__module__ = __name__
+
+
+def __getattr__(name):
+    # zelmo and this module come in one distribution, with one version.
+    if name == "__version__":
+        return zelmo.__version__
+    raise AttributeError(f"module {__name__!r} has no attribute {name!r}")
 %}
 
 %include "toolkit_states.i"

@@ -13,6 +13,9 @@ from typing import Any
 from zelmo import Cube
 from zelmo_strings import StringVector
 
+# The version of the distribution zelmo and this module come in: zelmo.__version__.
+__version__: str
+
 # ----- States ----------------------------------------------------------------
 # The readers accept only states a real cube can be in; a fault is ValueError
 # naming the first one and where it is. Text must be str.

@@ -79,7 +79,7 @@ def test_a_budget_returns_the_shortest_found():
 @pytest.mark.parametrize(
     "max_length, timeout, message",
     [
-        (1, None, "no solution of at most 1 moves exists (no time budget)"),
+        (1, None, "no solution of at most 1 move exists (no time budget)"),
         (2, 30, "no solution of at most 2 moves exists (time budget 30 s)"),
         (21, 0, "no solution of at most 21 moves found within the time budget of 0 s"),
     ],

@@ -127,7 +127,7 @@ std::optional<Clock::time_point> deadline_of(SolveOptions const& options) {
 
 NoSolution no_solution(SolveOptions const& options, bool timed_out) {
   std::ostringstream text;
-  text << "no solution of at most " << options.max_length << " moves ";
+  text << "no solution of at most " << options.max_length << (options.max_length == 1 ? " move " : " moves ");
   if (!options.timeout) {
     text << "exists (no time budget)";
   } else if (timed_out) {
