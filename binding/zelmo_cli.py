@@ -2,11 +2,13 @@
 
     zelmo show "R U R' U'"              the net after the moves
     zelmo show FACELETS                 the net of a 54-letter facelet string
+    zelmo show "R U" --svg cube.svg     a picture of it (--png, --view, --size, --mask, --case)
     zelmo solve FACELETS                a solution of a 54-letter facelet string
     zelmo solve --moves "R U R' U'"     a solution of the cube those moves make
     zelmo solve - < cubes.txt           one answer a line, on every core
     zelmo solve --cache FILE ...        faster, with the solver's exact tables in FILE
     zelmo scramble --count 5 --seed 1   random-state scrambles, one a line
+    zelmo play "R U R' U'" -o page.html a page that plays the moves in a browser
     zelmo --version                     the version of the installed package
 
 Installed as the console script ``zelmo`` and run by ``python -m
@@ -168,12 +170,16 @@ def _add_show(commands):
                       help="moves from the solved cube, such as \"R U R' U'\" (any of the 54), "
                            "or 54 letters U R F D L B, faces in that order")
     show.add_argument("--letters", action="store_true", help="letters instead of emoji")
+    _add_picture_options(show)
     show.set_defaults(run=_show)
 
 
 def _show(arguments, parser):
     text = " ".join(arguments.cube)
     cube = _cube_of_facelets(text) if _looks_like_facelets(text) else _cube_of_moves(text)
+    if _pictures_asked(arguments, parser):
+        return _write_pictures(arguments, parser, cube)
+    cube = _case_of(arguments, parser, cube)
     net = str(cube).strip("\n")  # the nine lines, without the blank one above
     _output(net.translate(_LETTER_OF_GLYPH) if arguments.letters else net)
     return 0
@@ -331,8 +337,125 @@ def _scramble(arguments, parser):
     return _answer_lines(range(arguments.count), one)
 
 
+# ----- pictures: show --svg/--png, and play ------------------------------------
+
+_VIEWS = ("cube", "net", "top")
+
+
+def _picture_size(text):
+    return _integer(text, 1, 10_000)
+
+
+def _add_picture_options(show):
+    pictures = show.add_argument_group("pictures")
+    pictures.add_argument("--svg", metavar="FILE", help="write the picture as SVG to FILE ('-': standard output)")
+    pictures.add_argument("--png", metavar="FILE",
+                          help="write the picture as PNG to FILE ('-': standard output); needs zelmo[images]")
+    pictures.add_argument("--view", choices=_VIEWS, help="cube (default), net or top (the U face and its border)")
+    pictures.add_argument("--size", type=_picture_size, metavar="PIXELS",
+                          help="the picture's larger side, 1 to 10000 (default 200)")
+    pictures.add_argument("--mask", metavar="STAGE",
+                          help="grey out what a stage leaves alone: cross, f2l, f2l_1 ... f2l_4, ll, oll, "
+                               "line, corners, edges, or 54 characters 1 and 0")
+    pictures.add_argument("--case", metavar="ALGORITHM",
+                          help="show the state that ALGORITHM solves (its inverse after MOVES)")
+
+
+def _case_of(arguments, parser, cube):
+    """The cube the net shows: the state --case solves from it."""
+    if arguments.case is None:
+        return cube
+    try:
+        return zelmo_toolkit.apply(cube, zelmo_toolkit.invert(arguments.case))
+    except ValueError as error:
+        parser.error(f"argument --case: {error}")
+
+
+def _pictures_asked(arguments, parser):
+    asked = arguments.svg is not None or arguments.png is not None
+    if not asked and (arguments.view, arguments.size, arguments.mask) != (None, None, None):
+        parser.error("--view, --size and --mask draw a picture: give --svg FILE or --png FILE")
+    return asked
+
+
+def _write_pictures(arguments, parser, cube):
+    """Draws every picture asked for, then writes them: nothing is written
+    when an option is bad."""
+    if arguments.svg == "-" and arguments.png == "-":
+        parser.error("--svg and --png cannot both go to standard output")
+    options = {"view": arguments.view or "cube", "size": arguments.size or 200, "mask": arguments.mask,
+               "case": arguments.case}
+    try:
+        svg = zelmo_toolkit.svg(cube, **options)
+    except ValueError as error:
+        parser.error(str(error).removeprefix("svg: "))
+    outputs = []
+    if arguments.svg is not None:
+        outputs.append((arguments.svg, svg.encode("utf-8")))
+    if arguments.png is not None:
+        try:
+            outputs.append((arguments.png, zelmo_toolkit.png(cube, **options)))
+        except ImportError as error:
+            raise InputError(error) from None
+    for name, data in outputs:
+        _write_file(name, data)
+    return 0
+
+
+def _write_file(name, data):
+    if name == "-":
+        if sys.stdout is None:
+            raise StreamError("cannot write the output: standard output is closed")
+        try:
+            sys.stdout.flush()
+            sys.stdout.buffer.write(data)
+        except BrokenPipeError:
+            raise
+        except OSError as error:
+            raise StreamError(f"cannot write the output: {error.strerror or error}") from None
+        return
+    try:
+        with open(name, "wb") as file:
+            file.write(data)
+    except OSError as error:
+        raise InputError(f"cannot write {name}: {error.strerror}") from None
+
+
+def _add_play(commands):
+    play = _command(
+        commands, "play", "write an HTML page that plays an algorithm",
+        "  zelmo play \"R U R' U'\" --title \"Sexy move\" -o sexy.html",
+        description="Write one self-contained HTML page that shows the cube before the algorithm and "
+                    "after each move, with buttons, a slider and the arrow keys. Nothing in it is "
+                    "fetched.")
+    play.add_argument("algorithm", nargs="+", metavar="ALGORITHM", help="the moves, such as \"R U R' U'\"")
+    play.add_argument("-o", "--output", required=True, metavar="FILE.html", help="the page ('-': standard output)")
+    play.add_argument("--start", metavar="FACELETS", help="the cube to start from (default: solved)")
+    play.add_argument("--title", metavar="TEXT", help="the page's title (default: the algorithm)")
+    play.add_argument("--view", choices=_VIEWS, default="cube", help="cube (default), net or top")
+    play.add_argument("--size", type=_picture_size, default=300, metavar="PIXELS",
+                      help="the picture's larger side (default 300)")
+    play.set_defaults(run=_play)
+
+
+def _play(arguments, parser):
+    cube = zelmo.Cube()
+    if arguments.start is not None:
+        try:
+            cube = zelmo_toolkit.from_facelets(arguments.start)
+        except ValueError as error:
+            parser.error(f"argument --start: {error}")
+    try:
+        page = zelmo_toolkit.html_player(cube, " ".join(arguments.algorithm), view=arguments.view,
+                                         title=arguments.title, size=arguments.size)
+    except ValueError as error:
+        parser.error(f"argument ALGORITHM: {str(error).removeprefix('html_player: ')}")
+    _write_file(arguments.output, page.encode("utf-8"))
+    return 0
+
+
 # The commands in the order --help lists them.
-_COMMANDS = [_add_show, _add_solve, _add_scramble]
+_COMMANDS = [_add_show, _add_solve, _add_scramble, _add_play]
 
 
 # ----- answering many lines ------------------------------------------------------

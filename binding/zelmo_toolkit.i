@@ -8,7 +8,8 @@
  * Importing this module imports zelmo first and changes nothing in it.
  *
  * One file per area, each owning its functions and their Python wrappers:
- * states, notation, solver, scrambles, batch moves, the command line.
+ * states, notation, solver, scrambles, batch moves, the command line,
+ * pictures.
  */
 
 %define ZELMO_TOOLKIT_DOCSTRING
@@ -176,3 +177,4 @@ def __getattr__(name):
 %include "toolkit_scramble.i"
 %include "toolkit_batch.i"
 %include "toolkit_cli.i"
+%include "toolkit_image.i"
