@@ -1,10 +1,6 @@
 /* Optimal solving: solve_optimal, distance and prepare_optimal, searching
- * with the interpreter lock released.
- *
- * While the lock is released the search asks, a few times a second, on the
- * calling thread, whether a signal is pending (taking the lock back for that
- * moment): Ctrl-C stops it, and the handler's exception (KeyboardInterrupt)
- * is what the call raises. A search stopped by its timeout raises
+ * with the interpreter lock released and Ctrl-C noticed on the main thread
+ * (interruptible_without_lock). A search stopped by its timeout raises
  * NoSolution, a ValueError whose `proved` is the length up to which no
  * solution exists.
  */
@@ -18,20 +14,6 @@
 #include "optimal.h"
 
 namespace zelmo::optimal_binding {
-
-// A signal's exception, taken from the interpreter while the search runs
-// and given back once it has stopped.
-struct PendingSignal {
-  PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
-  bool check() {
-    PyGILState_STATE const state = PyGILState_Ensure();
-    bool const raised = PyErr_CheckSignals() != 0;
-    if (raised) PyErr_Fetch(&type, &value, &traceback);
-    PyGILState_Release(state);
-    return raised;
-  }
-  void restore() { PyErr_Restore(type, value, traceback); }
-};
 
 PyObject *names_list(std::vector<std::vector<std::string>> const &solutions) {
   PyObject *list = PyList_New(static_cast<Py_ssize_t>(solutions.size()));
@@ -56,14 +38,9 @@ PyObject *solve(Cube const &cube, double timeout, unsigned threads, unsigned lon
   if (!(timeout < 0)) options.timeout = std::chrono::duration<double>(timeout);
   options.threads = threads;
   options.count = static_cast<std::size_t>(count);
-  PendingSignal signal;
-  options.interrupted = [&signal] { return signal.check(); };
   std::vector<std::vector<std::string>> solutions;
   try {
-    zelmo::toolkit_binding::without_lock([&] { solutions = zelmo::solve_optimal(copy, options); });
-  } catch (OptimalInterrupted const &) {
-    signal.restore();
-    throw zelmo::swig_guards::python_error_pending();
+    zelmo::toolkit_binding::interruptible_without_lock([&] { solutions = zelmo::solve_optimal(copy, options); });
   } catch (OptimalTimeout const &stopped) {
     return PyLong_FromLong(stopped.proved());
   }
@@ -75,7 +52,7 @@ PyObject *solve(Cube const &cube, double timeout, unsigned threads, unsigned lon
 PyObject *prepare(PyObject *name, unsigned long long memory) {
   OptimalTableSize const size = optimal_table_size(static_cast<std::size_t>(memory));
   if (name == Py_None) {
-    zelmo::toolkit_binding::without_lock([&] { prepare_optimal(size); });
+    zelmo::toolkit_binding::interruptible_without_lock([&] { prepare_optimal(size); });
     Py_RETURN_NONE;
   }
   PyObject *encoded = nullptr;
@@ -87,7 +64,7 @@ PyObject *prepare(PyObject *name, unsigned long long memory) {
     return nullptr;
   }
   try {
-    zelmo::toolkit_binding::without_lock([&] { prepare_optimal(file, size); });
+    zelmo::toolkit_binding::interruptible_without_lock([&] { prepare_optimal(file, size); });
   } catch (std::filesystem::filesystem_error const &error) {
     zelmo::solver_binding::raise_os_error(error, name);
     return nullptr;
@@ -167,7 +144,15 @@ def solve_optimal(cube, timeout=None, threads=1, count=1):
 
 def distance(cube, timeout=None, threads=1):
     """The number of face turns of the shortest solution of the cube (0 to
-    20). Arguments and errors as solve_optimal's."""
+    20).
+
+    cube: a zelmo.Cube, held any way.
+    timeout: seconds (0 or more) or None to search to the end.
+    threads: threads searching (1 or more, 0 for every core).
+
+    Raises NoSolution (a ValueError, with ``proved``) at the timeout and the
+    other errors of solve_optimal (ValueError, TypeError,
+    KeyboardInterrupt)."""
     return len(solve_optimal(cube, timeout, threads)[0])
 
 

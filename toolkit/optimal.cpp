@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "interrupt.h"
 #include "optimal/search.h"
 #include "optimal/tables.h"
 #include "solver/pieces.h"
@@ -208,14 +209,10 @@ std::optional<optimal::Clock::time_point> deadline_of(OptimalOptions const& opti
                                      std::chrono::duration<double>(std::min(seconds, kLongestTimeout)));
 }
 
-[[noreturn]] void throw_stopped(optimal::Outcome const& outcome, OptimalOptions const& options) {
+[[noreturn]] void throw_timeout(optimal::Outcome const& outcome, OptimalOptions const& options) {
   std::ostringstream text;
-  text << "no solution of at most " << outcome.proved << " moves exists; the search stopped ";
-  if (outcome.interrupted) {
-    text << "when interrupted";
-    throw OptimalInterrupted(text.str(), outcome.proved);
-  }
-  text << "at its time budget of " << options.timeout->count() << " s before finding a solution";
+  text << "no solution of at most " << outcome.proved << " moves exists; the search stopped at its time budget of "
+       << options.timeout->count() << " s before finding a solution";
   throw OptimalTimeout(text.str(), outcome.proved);
 }
 
@@ -235,12 +232,13 @@ std::vector<std::vector<std::string>> solve_optimal(Cube const& cube, OptimalOpt
   bool const inverse = optimal::root_bound(*table, roots[1]) > optimal::root_bound(*table, roots[0]);
   optimal::Root& root = roots[inverse];
   if (options.count == 1) root.first_moves = first_moves(root.pieces);
-  optimal::Limits limits{deadline_of(options), options.interrupted, options.threads};
+  optimal::Limits limits{deadline_of(options), options.threads};
   if (limits.threads == 0) limits.threads = std::max(1u, std::thread::hardware_concurrency());
   limits.threads = std::min<unsigned>(limits.threads, detail::kMaxHelpers + 1);
   optimal::Outcome outcome = optimal::search(*table, axis_moves(), root, options.count, limits);
   if (options.nodes) *options.nodes = outcome.nodes;
-  if (outcome.timed_out || outcome.interrupted) throw_stopped(outcome, options);
+  if (outcome.interrupted) throw Interrupted();
+  if (outcome.timed_out) throw_timeout(outcome, options);
   if (outcome.solutions.empty()) throw NoSolution("solve_optimal: no solution found (the table file is not one this code wrote)");
   std::vector<std::vector<std::string>> solutions;
   for (std::vector<int> const& canonical : outcome.solutions) {

@@ -51,7 +51,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,37 +72,28 @@ struct OptimalOptions {
   unsigned threads = 1;
   // How many shortest solutions (1 or more).
   std::size_t count = 1;
-  // Asked a few times a second, on the calling thread; when it returns
-  // true the search stops and throws OptimalInterrupted.
-  std::function<bool()> interrupted{};
   // When given, set to the nodes the search expanded (children generated).
   std::uint64_t* nodes = nullptr;
 };
 
-// The search stopped before it finished. proved() is the length below
-// which no solution exists (the last bound searched in full); what() names
-// it.
-class OptimalStopped : public NoSolution {
+// The timeout stopped the search. No solution of proved() turns or fewer
+// exists (the last bound searched in full); what() names it.
+class OptimalTimeout : public NoSolution {
  public:
-  OptimalStopped(std::string const& what, int proved) : NoSolution(what), proved_(proved) {}
+  OptimalTimeout(std::string const& what, int proved) : NoSolution(what), proved_(proved) {}
   int proved() const { return proved_; }
 
  private:
   int proved_;
 };
-// Stopped by the timeout.
-class OptimalTimeout : public OptimalStopped {
-  using OptimalStopped::OptimalStopped;
-};
-// Stopped because options.interrupted returned true.
-class OptimalInterrupted : public OptimalStopped {
-  using OptimalStopped::OptimalStopped;
-};
 
 // The shortest solutions of `cube` (see above), each a list of face-turn
 // names; a solved cube, held any way, gives one empty solution. Throws
 // std::invalid_argument for a cube no face turns reach, a count of 0 or a
-// negative or NaN timeout, OptimalTimeout or OptimalInterrupted as above.
+// negative or NaN timeout, OptimalTimeout as above, and zelmo::Interrupted
+// when the calling thread's InterruptPoll (interrupt.h) asks to stop; the
+// search asks it between parts and every 16,384 nodes, on the calling
+// thread only.
 std::vector<std::vector<std::string>> solve_optimal(Cube const& cube, OptimalOptions const& options = {});
 
 // The length of the shortest solution. Fails as solve_optimal.
@@ -119,6 +109,7 @@ OptimalTableSize optimal_table_size(std::size_t memory);
 // Gives solve_optimal the table of `size` (replacing the one it had), built
 // on every core in memory; a build longer than a second says so on stderr
 // when stderr is a terminal. Thread-safe; searches under way keep theirs.
+// The build itself is not interrupted.
 void prepare_optimal(OptimalTableSize size = OptimalTableSize::kPhase1);
 
 // As above, read from `cache_file` when it holds that table for these move

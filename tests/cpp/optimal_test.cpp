@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cubies.h"
+#include "interrupt.h"
 #include "optimal.h"
 #include "optimal/tables.h"
 #include "scramble.h"
@@ -186,9 +187,14 @@ TEST(Optimal, StoppedSearchesNameTheLengthProved) {
               std::string::npos);
   }
   std::atomic<int> asked{0};
-  Cube const hard = zelmo::random_cube(2026);
-  EXPECT_THROW(zelmo::solve_optimal(hard, {.threads = 2, .interrupted = [&] { return ++asked > 2; }}),
-               zelmo::OptimalInterrupted);
+  zelmo::InterruptPoll::Poll const third_time = [](void* count) noexcept {
+    return ++*static_cast<std::atomic<int>*>(count) > 2;
+  };
+  {
+    zelmo::InterruptPoll poll(third_time, &asked);
+    EXPECT_THROW(zelmo::solve_optimal(zelmo::random_cube(2026), {.threads = 2}), zelmo::Interrupted);
+  }
+  EXPECT_EQ(asked, 3);
   EXPECT_EQ(zelmo::solve_optimal(cube, {.threads = 2}).front().size(), static_cast<std::size_t>(d));
 }
 

@@ -5,6 +5,7 @@
 #include <new>
 #include <thread>
 
+#include "interrupt.h"
 #include "solver/coordinates.h"
 #include "thread_crew.h"
 
@@ -19,7 +20,6 @@ using solver::kFlips;
 constexpr int kSplitDepth = 3;
 // Nodes between looks at the clock, the stop flag and the cut-off.
 constexpr std::uint64_t kPollNodes = 1 << 14;
-constexpr auto kInterruptPeriod = std::chrono::milliseconds(50);
 
 // Canonical sequences: no face twice in a row, and of two opposite faces
 // (which commute) only the lower first.
@@ -186,12 +186,9 @@ class Walker {
       b_.timed_out = true;
       b_.stop = true;
     }
-    if (on_caller_ && b_.limits.interrupted && Clock::now() >= next_interrupt_check_) {
-      next_interrupt_check_ = Clock::now() + kInterruptPeriod;
-      if (b_.limits.interrupted()) {
-        b_.interrupted = true;
-        b_.stop = true;
-      }
+    if (on_caller_ && interrupt_requested()) {
+      b_.interrupted = true;
+      b_.stop = true;
     }
     if (b_.stop || index_ > b_.cutoff.load(std::memory_order_relaxed)) abandoned_ = true;
   }
@@ -234,7 +231,6 @@ class Walker {
   std::array<uint8_t, kLongestBound + 1> path_{};
   std::vector<std::vector<int>> solutions_;
   std::uint64_t nodes_ = 0, since_poll_ = 0;
-  Clock::time_point next_interrupt_check_{};
 };
 
 void search_parts(void const* shared, std::size_t thread) noexcept {

@@ -14,7 +14,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -48,9 +47,9 @@ struct Root {
   uint32_t first_moves = (1u << solver::kFaceTurns) - 1;
 };
 
+// The calling thread's InterruptPoll (interrupt.h) is asked too.
 struct Limits {
   std::optional<Clock::time_point> deadline;
-  std::function<bool()> interrupted;
   unsigned threads = 1;
 };
 

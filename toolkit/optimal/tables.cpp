@@ -185,11 +185,9 @@ PruningTable build_pruning_table(solver::Tables const& t, OptimalTableSize size)
 std::optional<PruningTable> read_pruning_table(std::filesystem::path const& file, solver::Tables const& t,
                                                OptimalTableSize size) {
   PruningTable table = empty_table(t, size);
-  std::optional<std::vector<solver::Block>> blocks = solver::read_table_file(file, fingerprint_of(table));
-  if (!blocks || blocks->size() != 2 || (*blocks)[0].size() != class_bytes(size) ||
-      (*blocks)[1].size() != distance_bytes(size)) {
-    return std::nullopt;
-  }
+  std::size_t const sizes[] = {class_bytes(size), distance_bytes(size)};
+  std::optional<std::vector<solver::Block>> blocks = solver::read_table_file(file, fingerprint_of(table), sizes);
+  if (!blocks) return std::nullopt;
   solver::SymmetricSpace const space = space_of(table);
   table.table.class_of.resize(class_bytes(size) / sizeof(uint32_t));
   std::memcpy(table.table.class_of.data(), (*blocks)[0].data(), class_bytes(size));
