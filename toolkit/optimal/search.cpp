@@ -102,6 +102,30 @@ class Kernel {
     return kept;
   }
 
+  // The turns after which `node` (after `last`) has every coordinate 0
+  // along every axis, into `out`: at one turn to go a child must be solved,
+  // which needs no table.
+  int last_turns(NodeAt const& node, int g, int last, std::array<uint8_t, kFaceTurns>& out,
+                 std::uint64_t& generated) const {
+    std::vector<uint16_t> const& x_move = p_.x_move();
+    std::vector<uint16_t> const& flip_move = p_.tables->flip_move;
+    std::vector<uint16_t> const& b_move = p_.b_move();
+    int n = 0;
+    for (int m = 0; m < kFaceTurns; ++m) {
+      if (!follows(last, m) || (g == 0 && !(root_.first_moves >> m & 1))) continue;
+      ++generated;
+      bool home = true;
+      for (int a = 0; a < kAxes && home; ++a) {
+        int const turn = axis_moves_[a][m];
+        AxisAt const& from = node[a];
+        home = x_move[from.x * kFaceTurns + turn] == 0 && flip_move[from.flip * kFaceTurns + turn] == 0 &&
+               b_move[from.b * kFaceTurns + turn] == 0;
+      }
+      if (home) out[n++] = static_cast<uint8_t>(m);
+    }
+    return n;
+  }
+
   // Whether the turns solve the root (all three distances 0 leave the
   // corners' places open).
   bool solves(uint8_t const* moves, int length) const {
@@ -202,8 +226,18 @@ class Walker {
       if (home && b_.kernel.solves(path_.data(), g)) record();
       return;
     }
-    std::array<Child, kFaceTurns> kids;
     std::uint64_t const before = nodes_;
+    if (g + 1 == b_.bound) {
+      std::array<uint8_t, kFaceTurns> turns;
+      int const n = b_.kernel.last_turns(node, g, last, turns, nodes_);
+      for (int i = 0; i < n && !abandoned_; ++i) {
+        path_[g] = turns[i];
+        if (b_.kernel.solves(path_.data(), g + 1)) record();
+      }
+      since_poll_ += nodes_ - before;
+      return;
+    }
+    std::array<Child, kFaceTurns> kids;
     int const n = b_.kernel.children(node, g, last, b_.bound, kids, nodes_);
     if ((since_poll_ += nodes_ - before) >= kPollNodes) {
       since_poll_ = 0;
