@@ -250,12 +250,7 @@ def _add_solve(commands):
 def _solve(arguments, parser):
     if _optimal_asked(arguments):
         return _solve_optimal(arguments, parser)
-    if arguments.cube is None and arguments.moves is None:
-        parser.error("give FACELETS, '-' or --moves TEXT")
-    if arguments.cube is not None and arguments.moves is not None:
-        parser.error("give either FACELETS or --moves TEXT, not both")
-    source = arguments.cube if arguments.moves is None else arguments.moves
-    read = _cube_of_facelets if arguments.moves is None else _cube_of_moves
+    source, read = _cube_source(arguments, parser)
     if arguments.cache is not None:
         _prepare(arguments.cache)
 
@@ -271,6 +266,17 @@ def _solve(arguments, parser):
         return _answer_lines(_input_lines(), lambda line: answer(_decoded(line)))
     _output(_aside(answer, source))
     return 0
+
+
+def _cube_source(arguments, parser):
+    """The cube argument (FACELETS, --moves TEXT or '-') and its reader."""
+    if arguments.cube is None and arguments.moves is None:
+        parser.error("give FACELETS, '-' or --moves TEXT")
+    if arguments.cube is not None and arguments.moves is not None:
+        parser.error("give either FACELETS or --moves TEXT, not both")
+    if arguments.moves is None:
+        return arguments.cube, _cube_of_facelets
+    return arguments.moves, _cube_of_moves
 
 
 def _prepare(cache):
@@ -518,12 +524,7 @@ def _distance(arguments, parser):
 def _answer_optimal(arguments, parser, text_of, count):
     """Prints text_of(the first count shortest solutions) of each cube the
     arguments name."""
-    if arguments.cube is None and arguments.moves is None:
-        parser.error("give FACELETS, '-' or --moves TEXT")
-    if arguments.cube is not None and arguments.moves is not None:
-        parser.error("give either FACELETS or --moves TEXT, not both")
-    source = arguments.cube if arguments.moves is None else arguments.moves
-    read = _cube_of_facelets if arguments.moves is None else _cube_of_moves
+    source, read = _cube_source(arguments, parser)
     if source == "-" and count > 1:
         parser.error("--count takes one cube, not '-'")
     threads = arguments.threads if arguments.threads is not None else 1 if source == "-" else 0

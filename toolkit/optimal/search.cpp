@@ -64,20 +64,12 @@ class Kernel {
     std::array<NodeAt, kFaceTurns> next;
     std::array<uint8_t, kFaceTurns> moves;
     std::array<std::array<std::size_t, kAxes>, kFaceTurns> entries;
-    std::vector<uint16_t> const& x_move = p_.x_move();
-    std::vector<uint16_t> const& flip_move = p_.tables->flip_move;
-    std::vector<uint16_t> const& b_move = p_.b_move();
     int n = 0;
     for (int m = 0; m < kFaceTurns; ++m) {
-      if (!follows(last, m) || (g == 0 && !(root_.first_moves >> m & 1))) continue;
+      if (!may_follow(g, last, m)) continue;
       moves[n] = static_cast<uint8_t>(m);
       for (int a = 0; a < kAxes; ++a) {
-        int const turn = axis_moves_[a][m];
-        AxisAt const& from = node[a];
-        AxisAt& to = next[n][a];
-        to.x = x_move[from.x * kFaceTurns + turn];
-        to.flip = flip_move[from.flip * kFaceTurns + turn];
-        to.b = b_move[from.b * kFaceTurns + turn];
+        AxisAt const& to = next[n][a] = moved(node[a], axis_moves_[a][m]);
         __builtin_prefetch(&table_.class_of[std::size_t{to.x} * kFlips + to.flip]);
       }
       ++n;
@@ -107,19 +99,14 @@ class Kernel {
   // which needs no table.
   int last_turns(NodeAt const& node, int g, int last, std::array<uint8_t, kFaceTurns>& out,
                  std::uint64_t& generated) const {
-    std::vector<uint16_t> const& x_move = p_.x_move();
-    std::vector<uint16_t> const& flip_move = p_.tables->flip_move;
-    std::vector<uint16_t> const& b_move = p_.b_move();
     int n = 0;
     for (int m = 0; m < kFaceTurns; ++m) {
-      if (!follows(last, m) || (g == 0 && !(root_.first_moves >> m & 1))) continue;
+      if (!may_follow(g, last, m)) continue;
       ++generated;
       bool home = true;
       for (int a = 0; a < kAxes && home; ++a) {
-        int const turn = axis_moves_[a][m];
-        AxisAt const& from = node[a];
-        home = x_move[from.x * kFaceTurns + turn] == 0 && flip_move[from.flip * kFaceTurns + turn] == 0 &&
-               b_move[from.b * kFaceTurns + turn] == 0;
+        AxisAt const to = moved(node[a], axis_moves_[a][m]);
+        home = to.x == 0 && to.flip == 0 && to.b == 0;
       }
       if (home) out[n++] = static_cast<uint8_t>(m);
     }
@@ -135,6 +122,16 @@ class Kernel {
   }
 
  private:
+  bool may_follow(int g, int last, int m) const {
+    return follows(last, m) && (g > 0 || (root_.first_moves >> m & 1));
+  }
+
+  // The coordinates after the view's turn; the distance is left to set.
+  AxisAt moved(AxisAt const& from, int turn) const {
+    return {p_.x_move()[from.x * kFaceTurns + turn], p_.tables->flip_move[from.flip * kFaceTurns + turn],
+            p_.b_move()[from.b * kFaceTurns + turn], 0};
+  }
+
   std::size_t index(AxisAt const& at) const { return table_.index(at.x * kFlips + at.flip, at.b); }
 
   int exact_distance(AxisAt const& at) const {
