@@ -12,6 +12,7 @@ import pytest
 
 import zelmo
 import zelmo_toolkit as toolkit
+from support import sticker_centres
 
 SVG = "{http://www.w3.org/2000/svg}"
 XHTML = "{http://www.w3.org/1999/xhtml}"
@@ -199,19 +200,10 @@ def pixel_checks(svg, png_bytes):
     root = parsed(svg)
     picture = Image.open(io.BytesIO(png_bytes)).convert("RGB")
     assert picture.size == (int(root.get("width")), int(root.get("height")))
-    scale = picture.size[0] / float(root.get("viewBox").split()[2])
-    for element in root.iter():
-        if not element.get("data-sticker"):
-            continue
-        if element.tag == SVG + "rect":
-            x = float(element.get("x")) + float(element.get("width")) / 2
-            y = float(element.get("y")) + float(element.get("height")) / 2
-        else:
-            points = [tuple(map(float, p.split(","))) for p in element.get("points").split()]
-            x, y = (sum(c) / len(points) for c in zip(*points))
-        want = tuple(int(element.get("fill")[i:i + 2], 16) for i in (1, 3, 5))
-        got = picture.getpixel((int(x * scale), int(y * scale)))
-        assert max(abs(a - b) for a, b in zip(got, want)) <= 2, (element.get("data-sticker"), got, want)
+    for place, fill, x, y in sticker_centres(svg):
+        want = tuple(int(fill[i:i + 2], 16) for i in (1, 3, 5))
+        got = picture.getpixel((int(x), int(y)))
+        assert max(abs(a - b) for a, b in zip(got, want)) <= 2, (place, got, want)
 
 
 def test_png_pixels_are_the_svgs_colours():
