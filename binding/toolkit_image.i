@@ -227,10 +227,11 @@ def _rasterised(function, text):
 
 
 def png(cube, view="cube", size=200, mask=None, arrows=(), colors=None, case=None):
-    """The picture svg draws, as PNG bytes of the same size.
+    """The picture svg draws, as PNG bytes of the same width and height.
 
-    Arguments and errors as for svg; ImportError, naming the extra
-    zelmo[images], when its rasteriser is not installed.
+    cube, view, size, mask, arrows, colors and case are those of svg, with
+    its errors. ImportError, naming the extra zelmo[images], when its
+    rasteriser (resvg, through the package resvg-py) is not installed.
     """
     return _rasterised("png", _drawn("png", cube, view, size, mask, arrows, colors, case))
 
@@ -258,9 +259,12 @@ class Image:
 
 
 def image(cube, view="cube", size=200, mask=None, arrows=(), colors=None, case=None):
-    """An Image of the cube, which a Jupyter cell shows as a picture.
+    """An Image of the cube, which a Jupyter cell shows as a picture: its
+    _repr_svg_ gives the SVG, its _repr_png_ the PNG (None without the extra
+    zelmo[images], and the notebook shows the SVG).
 
-    Arguments and errors as for svg.
+    cube, view, size, mask, arrows, colors and case are those of svg, with
+    its errors.
     """
     return Image(_drawn("image", cube, view, size, mask, arrows, colors, case))
 
