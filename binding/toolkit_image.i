@@ -230,7 +230,7 @@ def png(cube, view="cube", size=200, mask=None, arrows=(), colors=None, case=Non
     """The picture svg draws, as PNG bytes of the same width and height.
 
     cube, view, size, mask, arrows, colors and case are those of svg, with
-    its errors. ImportError, naming the extra zelmo[images], when its
+    its errors (TypeError, ValueError). ImportError, naming the extra zelmo[images], when its
     rasteriser (resvg, through the package resvg-py) is not installed.
     """
     return _rasterised("png", _drawn("png", cube, view, size, mask, arrows, colors, case))
@@ -264,7 +264,8 @@ def image(cube, view="cube", size=200, mask=None, arrows=(), colors=None, case=N
     zelmo[images], and the notebook shows the SVG).
 
     cube, view, size, mask, arrows, colors and case are those of svg, with
-    its errors.
+    its errors: TypeError for a wrong type, ValueError naming the parameter
+    for a bad value.
     """
     return Image(_drawn("image", cube, view, size, mask, arrows, colors, case))
 
