@@ -16,8 +16,9 @@
 
 namespace zelmo::image_binding {
 
-// Arrows as "0 2;2 8 0": the places of each arrow, arrows apart by ';'.
-// The Python side has made them of valid indices.
+// Arrows as "0 2;2 8 0;": the places of each arrow, each arrow ended by
+// ';' (so that an arrow of no places is one too). The Python side has made
+// them of valid indices.
 inline std::vector<std::vector<int>> arrows_of(std::string_view text) {
   std::vector<std::vector<int>> arrows;
   std::istringstream stream{std::string(text)};
@@ -49,7 +50,7 @@ inline std::string svg(Cube const &cube, std::string_view view, int size, std::s
   ImageOptions options;
   options.view = parse_view(view);
   options.size = size;
-  if (!mask.empty()) options.kept = parse_mask(mask);
+  options.kept = parse_mask(mask);
   options.arrows = arrows_of(arrows);
   options.colors = palette_of(colors);
   options.case_algorithm = std::string(case_text);
@@ -126,10 +127,13 @@ def _check_size(function, size):
     return size
 
 
+_EVERY_PLACE = "1" * 54
+
+
 def _mask_text(function, mask):
-    """A stage's name or 54 bits as the C++ reads them; '' keeps every place."""
+    """A stage's name or 54 bits, as the C++ reads them."""
     if mask is None:
-        return ""
+        return _EVERY_PLACE
     if isinstance(mask, str):
         return mask
     if isinstance(mask, (bytes, bytearray)) or not hasattr(mask, "__iter__"):
@@ -149,8 +153,8 @@ def _arrows_text(function, arrows):
         if isinstance(arrow, (str, bytes)) or not hasattr(arrow, "__iter__"):
             raise TypeError(f"{function}: each arrow must be a sequence of places, such as ('U0', 'U2'), "
                             f"not {type(arrow).__name__}")
-        text.append(" ".join(str(_place(function, "arrows", name)) for name in arrow))
-    return ";".join(text)
+        text.append(" ".join(str(_place(function, "arrows", name)) for name in arrow) + ";")
+    return "".join(text)
 
 
 def _colors_text(function, colors):
