@@ -118,6 +118,58 @@ inline Cube apply(Cube const &cube, Moves const &moves) {
   }
 }
 
+%feature("docstring") zelmo::parse %{parse($module, text, /)
+--
+
+The move names of the algorithm text, as a list of str: moves apart or
+together ("RUR'U'"), amounts counted modulo 4 (R3 is R'), groups
+"(R U R' U')3" and "(R U)'", commutators "[A, B]", conjugates "[A: B]",
+nested, and // comments, all expanded; x y z read as X Y Z, Uw as u.
+
+ValueError naming the column and what is there, when text does not
+parse, expands beyond 100 000 moves or nests deeper than 100; TypeError
+when it is no str.
+%}
+%feature("docstring") zelmo::toolkit_binding::to_text %{to_text($module, moves, /)
+--
+
+The moves as one str, the names apart by single spaces. moves is
+algorithm text (a str, read as parse reads it) or a sequence of move
+names (a list or tuple of str, a StringVector).
+
+ValueError for text that does not parse or a name that is no move;
+TypeError when moves is neither text nor a sequence of str.
+%}
+%feature("docstring") zelmo::toolkit_binding::invert %{invert($module, moves, /)
+--
+
+The inverse of moves, as a list of names: the moves in reverse order,
+each inverted, so that moves then invert(moves) leave any cube as it
+was. moves as for to_text: ValueError for text that does not parse or a
+name that is no move; TypeError when moves is neither text nor a sequence
+of str.
+%}
+%feature("docstring") zelmo::toolkit_binding::simplify %{simplify($module, moves, /)
+--
+
+moves with every run of moves on one axis merged, as a list of names:
+the amounts of each letter added modulo 4, the letters in the order they
+first appear, zero amounts dropped, until nothing changes ("R U U' R'"
+vanishes, "R L R" becomes ["R2", "L"]). The same cube results. moves as
+for to_text: ValueError for text that does not parse or a name that is no
+move; TypeError when moves is neither text nor a sequence of str.
+%}
+%feature("docstring") zelmo::toolkit_binding::apply %{apply($module, cube, moves, /)
+--
+
+A new zelmo.Cube: cube after moves, cube itself unchanged. moves as for
+to_text.
+
+ValueError for text that does not parse or a name that is no move;
+TypeError when cube is no zelmo.Cube or moves is neither text nor a
+sequence of str.
+%}
+
 namespace zelmo {
 std::vector<std::string> parse(std::string_view text);
 }

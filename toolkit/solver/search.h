@@ -51,6 +51,9 @@ struct Found {
 // max_length and no deadline: the same answer.
 // `exact`, when given, bounds both phases before the pair tables of `tables`.
 // `roots` holds each view's phase1_of.
+// No table can make it return a wrong answer: a solution is recorded only
+// where the pieces are solved. Throws Interrupted when this thread's
+// InterruptPoll asks it to stop (see interrupt.h).
 std::optional<Found> two_phase(Tables const& tables, ExactTables const* exact, std::span<Cubies const> views,
                                std::span<Phase1 const> roots, int max_length,
                                std::optional<Clock::time_point> deadline);

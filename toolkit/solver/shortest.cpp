@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "interrupt.h"
 #include "solver/phase1.h"
 #include "solver/search.h"
 #include "solver/turn_order.h"
@@ -69,6 +70,7 @@ class ShortestSearch {
   bool search(Axes const& at, int depth, int togo) {
     if (togo == 0) return solves(depth);
     if (--nodes_left_ < 0) return false;
+    if ((nodes_left_ & 1023) == 0 && interrupt_requested()) throw Interrupted();
     Choices c = kPhase1Choices[(depth == 0 ? -1 : face_of(moves_[depth - 1])) + 1];
     c.count = static_cast<int>(std::remove_if(c.index.begin(), c.index.begin() + c.count,
                                               [&](uint8_t m) { return !may_open(depth, m); }) - c.index.begin());

@@ -64,7 +64,8 @@ int fewest_turns(RuledOut const& ruled_out);
 // A shortest solution (the cube's own face turns) of at most `longest`
 // turns among those not ruled out; none when there is none, or when the
 // search has not found one after expanding `nodes` nodes. The same cube
-// and arguments give the same answer.
+// and arguments give the same answer. Throws Interrupted when this thread's
+// InterruptPoll asks it to stop (see interrupt.h).
 std::optional<std::vector<int>> shortest_solution(Tables const& tables, ExactTables const* exact,
                                                   AxisViews const& views, RuledOut const& ruled_out, int longest,
                                                   long nodes);
