@@ -66,6 +66,11 @@ def test_a_k_turn_scramble_is_solved_in_at_most_k():
     for k in (3, 6, 9):
         cube = zelmo.Cube().apply_moves(StringVector(face_turn_scramble(k, rng)))
         assert solves(cube, toolkit.solve(cube, max_length=k), k)
+        assert solves(cube, toolkit.solve(cube), k)  # up to 10 without asking
+
+
+def test_a_cube_near_solved_gets_a_shortest_solution():
+    assert toolkit.solve(toolkit.apply(zelmo.Cube(), "R U R' U'")) == ["U", "R", "U'", "R'"]
 
 
 def test_a_budget_returns_the_shortest_found():
