@@ -97,17 +97,10 @@ class SearchPlan {
  public:
   SearchPlan(std::vector<Stickers> const& alternatives, MoveSet const& moves)
       : alternatives_(alternatives), moves_(moves) {
-    std::vector<uint8_t> identity(moves.size());
-    for (int m = 0; m < moves.size(); ++m) identity[m] = static_cast<uint8_t>(m);
-    std::vector<std::pair<Stickers, int>> bases;  // stickers with tables of their own, and their use
+    for (std::size_t r = 0; r < rotations().size(); ++r) maps_.push_back(conjugated_moves(moves, rotations()[r]));
     for (Stickers const& stickers : alternatives) {
-      auto [base, rotation, map] = shared_base(stickers, bases);
-      if (base < 0) {
-        bases.emplace_back(stickers, static_cast<int>(uses_.size()));
-        use(patterns::tables_for(stickers, moves), 0, identity);
-      } else {
-        use(uses_[bases[base].second].tables, rotation, map);
-      }
+      auto const [base, rotation] = canonical(stickers);
+      use(patterns::tables_for(base, moves), rotation);
     }
     follows_.assign(moves.size() * (moves.size() + 1), false);
     for (int m = 0; m < moves.size(); ++m) {
@@ -134,35 +127,31 @@ class SearchPlan {
   bool may_follow(int move, int previous) const { return follows_[move * (moves_.size() + 1) + previous + 1]; }
 
  private:
-  struct Shared {
-    int base;
-    int rotation;
-    std::vector<uint8_t> map;
-  };
-
-  // An earlier alternative whose tables serve this one seen turned by a
-  // rotation; base -1 when none. Not with moves that turn middle layers:
-  // their tables follow the frame, which a rotation would change.
-  Shared shared_base(Stickers const& stickers, std::vector<std::pair<Stickers, int>> const& bases) const {
-    if (moves_.frames) return {-1, 0, {}};
-    for (std::size_t b = 0; b < bases.size(); ++b) {
-      for (std::size_t r = 0; r < rotations().size(); ++r) {
-        if (pulled_back(bases[b].first, rotations()[r]) != stickers) continue;
-        std::vector<uint8_t> map = conjugated_moves(moves_, rotations()[r]);
-        if (!map.empty()) return {static_cast<int>(b), static_cast<int>(r), map};
-      }
+  // The tables of an alternative serve every rotation of it that the move
+  // set looks the same from (not with moves that turn middle layers: their
+  // tables follow the frame, which a rotation would change). So each
+  // alternative is searched as the least, byte by byte, of its rotations,
+  // seen turned: the four f2l_k and the 24 holdings share one set.
+  std::pair<Stickers, int> canonical(Stickers const& stickers) const {
+    if (moves_.frames) return {stickers, 0};
+    Stickers base = stickers;
+    for (std::size_t q = 0; q < rotations().size(); ++q) {
+      if (!maps_[q].empty()) base = std::min(base, pulled_back(stickers, rotations()[q]));
     }
-    return {-1, 0, {}};
+    for (std::size_t r = 0; r < rotations().size(); ++r) {
+      if (!maps_[r].empty() && pulled_back(base, rotations()[r]) == stickers) return {base, static_cast<int>(r)};
+    }
+    return {stickers, 0};
   }
 
-  void use(std::shared_ptr<AlternativeTables const> tables, int rotation, std::vector<uint8_t> const& map) {
+  void use(std::shared_ptr<AlternativeTables const> tables, int rotation) {
     Use u{tables, {}};
     for (auto const& coordinate : tables->coordinates) {
       auto same = [&](View const& v) { return v.table == coordinate.get() && v.rotation == rotation; };
       auto found = std::find_if(views_.begin(), views_.end(), same);
       if (found == views_.end()) {
         if (views_.size() == kMostViews) throw std::invalid_argument("the goal has too many alternatives to search");
-        views_.push_back({coordinate.get(), map, rotation});
+        views_.push_back({coordinate.get(), maps_[rotation], rotation});
         found = views_.end() - 1;
       }
       u.views.push_back(static_cast<int>(found - views_.begin()));
@@ -182,6 +171,7 @@ class SearchPlan {
 
   std::vector<Stickers> alternatives_;
   MoveSet moves_;
+  std::vector<std::vector<uint8_t>> maps_;  // per rotation, conjugated_moves
   std::vector<View> views_;
   std::vector<Use> uses_;
   std::vector<bool> follows_;
