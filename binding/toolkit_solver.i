@@ -32,7 +32,7 @@ std::vector<std::string> solve(Cube const &cube, int max_length, double timeout)
   SolveOptions options{max_length, std::nullopt};
   if (!(timeout < 0)) options.timeout = std::chrono::duration<double>(timeout);
   std::vector<std::string> moves;
-  zelmo::toolkit_binding::without_lock([&] { moves = zelmo::solve(copy, options); });
+  zelmo::toolkit_binding::interruptible_without_lock([&] { moves = zelmo::solve(copy, options); });
   return moves;
 }
 
@@ -60,9 +60,12 @@ inline PyObject *prepare_with_cache(PyObject *name) {
     return nullptr;
   }
   try {
-    zelmo::toolkit_binding::without_lock([&] { zelmo::prepare(file); });
+    zelmo::toolkit_binding::interruptible_without_lock([&] { zelmo::prepare(file); });
   } catch (std::filesystem::filesystem_error const &error) {
     raise_os_error(error, name);
+    return nullptr;
+  } catch (zelmo::Interrupted const &) {
+    zelmo::toolkit_binding::raise_interrupted();
     return nullptr;
   } catch (...) {
     zelmo::swig_guards::raise_current_exception();
@@ -79,6 +82,9 @@ inline PyObject *prepare_with_cache(PyObject *name) {
   try {
     ZELMO_REQUIRE_INTACT_ARGUMENTS("$symname");
     $action
+  } catch (zelmo::Interrupted const &) {
+    zelmo::toolkit_binding::raise_interrupted();
+    SWIG_fail;
   } catch (std::exception const &e) {
     if (dynamic_cast<zelmo::NoSolution const *>(&e) || dynamic_cast<std::invalid_argument const *>(&e)) {
       PyErr_SetString(PyExc_ValueError, e.what());
@@ -103,6 +109,7 @@ PyObject *prepare_with_cache(PyObject *name);
 }  // namespace zelmo::solver_binding
 
 %pythoncode %{
+import math as _math
 import numbers as _numbers
 import operator as _operator
 import os as _os
@@ -125,7 +132,10 @@ def _solve_seconds(timeout):
         return -1.0
     if isinstance(timeout, bool) or not isinstance(timeout, _numbers.Real):
         raise TypeError(f"timeout must be a number of seconds or None, not {type(timeout).__name__}")
-    seconds = float(timeout)
+    try:
+        seconds = float(timeout)
+    except OverflowError:  # an int or Fraction past float's range
+        seconds = _math.inf if timeout > 0 else -_math.inf
     if not seconds >= 0:
         raise ValueError(f"timeout must be 0 or more seconds, not {timeout!r}")
     return seconds
@@ -141,8 +151,10 @@ def solve(cube, max_length=21, timeout=None):
     search goes on for shorter ones until then and returns the shortest.
     ValueError, naming the length and the budget, when there is none within
     max_length (or none was found in time), and for a cube no face turns
-    reach; TypeError for arguments of the wrong type. The interpreter lock
-    is released while searching; the first call builds the tables.
+    reach; TypeError for arguments of the wrong type. A timeout of inf,
+    or past float's range, is no limit. The interpreter lock is released
+    while searching; the first call builds the tables. Ctrl-C raises
+    KeyboardInterrupt within a fraction of a second.
     """
     return _solve(cube, _solve_bound(max_length), _solve_seconds(timeout))
 
@@ -158,9 +170,11 @@ def prepare(cache=None):
     wrong or damaged file. Without a timeout solutions stay the same; only
     their speed changes. OSError (with errno and filename) when the file is
     not valid and cannot be written, raised before the exact tables are
-    built; TypeError for a cache of another type, ValueError for an empty
-    path. The interpreter
-    lock is released meanwhile."""
+    built, and at once for a path that is no regular file (a device, a
+    FIFO: EINVAL; a folder: EISDIR), which is left as it is; TypeError for
+    a cache of another type, ValueError for an empty path. The interpreter
+    lock is released meanwhile; Ctrl-C stops a build with
+    KeyboardInterrupt, writing nothing."""
     if cache is None:
         _prepare()
     elif isinstance(cache, (str, bytes, _os.PathLike)):

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cubies.h"
+#include "interrupt.h"
 #include "solver/coordinates.h"
 #include "solver/pieces.h"
 #include "solver/symmetric_table.h"
@@ -253,6 +254,19 @@ TEST(Solver, SameAnswerEveryTimeAndInEveryThread) {
   for (auto const& answers : by_thread) EXPECT_EQ(answers, alone);
 }
 
+// A search far too long to finish stops when its thread's poll says so;
+// a short one is never polled.
+TEST(Solver, StopsWhenItsThreadsPollAsks) {
+  zelmo::prepare();
+  int polls = 0;
+  auto stop_at_second = [](void* count) noexcept { return ++*static_cast<int*>(count) >= 2; };
+  zelmo::InterruptPoll poll(stop_at_second, &polls);
+  EXPECT_EQ(solve(Cube().R()).size(), 1u);
+  EXPECT_EQ(polls, 0);
+  EXPECT_THROW(solve(random_cubes(1, 9)[0], {.max_length = 15, .timeout = std::nullopt}), zelmo::Interrupted);
+  EXPECT_EQ(polls, 2);
+}
+
 // No solution within the bound or the budget is an error naming both, never
 // a longer answer.
 TEST(Solver, NoSolutionNamesTheLengthAndTheBudget) {
@@ -260,7 +274,7 @@ TEST(Solver, NoSolutionNamesTheLengthAndTheBudget) {
     SolveOptions options;
     char const* message;
   } kRows[] = {
-      {{.max_length = 1, .timeout = {}}, "no solution of at most 1 moves exists (no time budget)"},
+      {{.max_length = 1, .timeout = {}}, "no solution of at most 1 move exists (no time budget)"},
       {{.max_length = 3, .timeout = std::chrono::seconds(60)},
        "no solution of at most 3 moves exists (time budget 60 s)"},
       {{.max_length = 21, .timeout = std::chrono::duration<double>(0)},
