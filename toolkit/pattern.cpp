@@ -61,31 +61,18 @@ void solve_pieces(Stickers& s, bool edges, std::initializer_list<int> places) {
   }
 }
 
-Stickers cross() {
-  Stickers s = anything();
-  solve_pieces(s, true, {4, 5, 6, 7});
+// `base` with these pieces of a kind asked to be solved too.
+Stickers with_solved(Stickers s, bool edges, std::initializer_list<int> places) {
+  solve_pieces(s, edges, places);
   return s;
 }
 
-Stickers first_layer() {
-  Stickers s = cross();
-  solve_pieces(s, false, {4, 5, 6, 7});
-  return s;
-}
+Stickers cross() { return with_solved(anything(), true, {4, 5, 6, 7}); }
+Stickers first_layer() { return with_solved(cross(), false, {4, 5, 6, 7}); }
+Stickers f2l() { return with_solved(first_layer(), true, {8, 9, 10, 11}); }
 
 // Pair k (1..4): D corner 3 + k with the middle edge 7 + k above it.
-Stickers pair(int k) {
-  Stickers s = cross();
-  solve_pieces(s, false, {3 + k});
-  solve_pieces(s, true, {7 + k});
-  return s;
-}
-
-Stickers f2l() {
-  Stickers s = first_layer();
-  solve_pieces(s, true, {8, 9, 10, 11});
-  return s;
-}
+Stickers pair(int k) { return with_solved(with_solved(cross(), false, {3 + k}), true, {7 + k}); }
 
 Stickers oll() {
   Stickers s = f2l();
@@ -118,9 +105,8 @@ Stickers domino() {
 }
 
 Stickers all_of(bool edges) {
-  Stickers s = anything();
-  for (int place = 0; place < (edges ? 12 : 8); ++place) solve_pieces(s, edges, {place});
-  return s;
+  return edges ? with_solved(anything(), true, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})
+               : with_solved(anything(), false, {0, 1, 2, 3, 4, 5, 6, 7});
 }
 
 struct Named {
@@ -131,10 +117,8 @@ struct Named {
 std::vector<Named> const& named_patterns() {
   static std::vector<Named> const list = [] {
     Stickers const solved = all_of(true);
-    Stickers whole = solved;
-    solve_pieces(whole, false, {0, 1, 2, 3, 4, 5, 6, 7});
     return std::vector<Named>{
-        {"solved", {whole}},
+        {"solved", {with_solved(solved, false, {0, 1, 2, 3, 4, 5, 6, 7})}},
         {"cross", {cross()}},
         {"first_layer", {first_layer()}},
         {"f2l_1", {pair(1)}},

@@ -175,8 +175,9 @@ struct GoalOptions {
   Metric metric = Metric::htm;
   // Match the goal in any of the cube's 24 holdings.
   bool any_orientation = false;
-  // Asked a few times a second while searching; true stops the search
-  // with NoSolution as a timeout does.
+  // Asked every 1,024 nodes while searching; true stops the search with
+  // NoSolution as a timeout does. The thread's poll (interrupt.h) is asked
+  // too, and makes solve_to throw Interrupted.
   std::function<bool()> interrupted;
 };
 

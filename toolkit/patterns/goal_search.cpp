@@ -55,11 +55,12 @@ std::shared_ptr<MoveTable const> move_table_for(CoordinateSpec const& spec, Move
 // at once; the first exception, if any, is rethrown once all are done.
 void run_all(std::vector<std::function<void()>> const& work) {
   struct Job {
+    explicit Job(std::vector<std::function<void()>> const& w) : work(w) {}
     std::vector<std::function<void()>> const& work;
     std::atomic<std::size_t> next{0};
     std::mutex mutex;
     std::exception_ptr failure;
-  } job{work};
+  } job(work);
   auto part = [](void const* raw, std::size_t) noexcept {
     Job& j = *const_cast<Job*>(static_cast<Job const*>(raw));
     for (std::size_t i; (i = j.next++) < j.work.size();) {

@@ -23,7 +23,7 @@
 // turns of one face in a row, commuting turns in the other order); the
 // kernel keeps out nothing itself.
 //
-// Stopping: every 4,096 nodes the kernel checks Limits::deadline and asks
+// Stopping: every 1,024 nodes the kernel checks Limits::deadline and asks
 // Limits::interrupted, and stops when either says so; Outcome::stopped
 // then says it did, and Outcome::proved is the last cost that was searched
 // through: no solution of lower cost exists beyond those found.
@@ -80,7 +80,7 @@ class IdaStar {
   // Returns true to stop the whole search.
   bool descend(int depth, int cost, int previous) {
     Node const& node = nodes_[depth];
-    if (++outcome_.nodes % 4096 == 0 && should_stop()) return outcome_.stopped = true;
+    if (++outcome_.nodes % 1024 == 0 && should_stop()) return outcome_.stopped = true;
     int const left = threshold_ - cost;
     if (left == 0) {
       if (domain_.bound(node) == 0 && domain_.is_goal(node, std::span<int const>(path_.data(), depth))) {

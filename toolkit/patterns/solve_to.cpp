@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "cubies.h"
+#include "interrupt.h"
 #include "move_names.h"
 #include "pattern.h"
 #include "patterns/goal_search.h"
@@ -281,13 +282,17 @@ std::vector<std::vector<std::string>> search_goal(Cube const& start, std::vector
         options.any_orientation ? in_every_holding(alternatives) : alternatives, moves);
   });
   GoalDomain const domain(start, *plan);
-  search::Limits limits{options.max_length, options.count, std::nullopt, options.interrupted};
+  // The caller's test, and the thread's poll (interrupt.h), which a
+  // Python caller's Ctrl-C answers.
+  search::Limits limits{options.max_length, options.count, std::nullopt,
+                        [&options] { return (options.interrupted && options.interrupted()) || interrupt_requested(); }};
   if (options.timeout) {
     limits.deadline = std::chrono::steady_clock::now() +
                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                           std::min(*options.timeout, std::chrono::duration<double>(1e9)));
   }
   search::Outcome const outcome = search::ida_star(domain, domain.root(), limits);
+  if (outcome.stopped && interrupt_requested()) throw Interrupted();
   if (outcome.paths.empty()) {
     std::string const within = std::to_string(options.max_length) + " (" + metric_name(options.metric) + ")";
     if (outcome.stopped) {
