@@ -158,9 +158,11 @@ inline bool names_of(PyObject *list, std::vector<std::string> &names) {
 }
 
 // A thread count from a Python int, huge ones capped (the rows limit the
-// threads anyway); false with an error set for no int or one below 1.
+// threads anyway); false with an error set for no int (a bool included) or
+// one below 1.
 inline bool threads_of(PyObject *value, int &threads) {
-  PyObject *number = PyNumber_Index(value);
+  // As solve refuses a bool for max_length: True is no count of threads.
+  PyObject *number = PyBool_Check(value) ? nullptr : PyNumber_Index(value);
   if (number == nullptr) {
     PyErr_Format(PyExc_TypeError, "threads must be an int, not %.200s", Py_TYPE(value)->tp_name);
     return false;
@@ -273,20 +275,6 @@ def _numpy(function):
             f"zelmo_toolkit.{function} needs NumPy: pip install 'zelmo[batch]' (or numpy)"
         ) from None
     return numpy
-
-
-def _move_names(moves):
-    if isinstance(moves, str):
-        return list(parse(moves))
-    if isinstance(moves, (bytes, bytearray, memoryview)):
-        raise TypeError("moves must be algorithm text (str) or a sequence of move names, not bytes")
-    try:
-        return list(moves)
-    except TypeError:
-        raise TypeError(
-            "moves must be algorithm text (str) or a sequence of move names, "
-            f"not {type(moves).__name__}"
-        ) from None
 
 
 def apply_batch(states, moves, threads=1):

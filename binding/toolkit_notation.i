@@ -1,7 +1,10 @@
 /* Move notation: parse, to_text, invert, simplify, apply.
  *
  * Every function but parse takes its moves as algorithm text (str) or as a
- * sequence of the 54 move names (a list or tuple of str, a StringVector).
+ * sequence of the 54 move names (a list or tuple of str, a StringVector):
+ * an unordered collection (a set, a dict or its keys) or an iterator is
+ * refused, since its order is not the caller's. _move_names reads moves so
+ * for the other areas' functions (apply_batch).
  * Results are lists of names. A text that does not parse, or a name that is
  * no move, is ValueError with the C++ message.
  */
@@ -60,6 +63,9 @@ inline bool moves_from(PyObject *input, swig_type_info *vector_type, Moves &move
       ok = false;
     } else if ((ok = text_of(item, text))) {
       copied.emplace_back(text);
+    } else {  // lone surrogates: no move either
+      PyErr_Clear();
+      PyErr_Format(PyExc_ValueError, "invalid move name %R at index %zd", item, i);
     }
   }
   Py_DECREF(items);
@@ -87,6 +93,13 @@ inline std::vector<std::string> simplify(Moves const &moves) {
 }
 inline Cube apply(Cube const &cube, Moves const &moves) {
   return on_moves(moves, [&](auto const &given) { return zelmo::apply(cube, given); });
+}
+
+// The names of moves taken as these functions take them (text parsed), for
+// the other functions that take moves: the same types refused everywhere.
+inline std::vector<std::string> move_names(Moves const &moves) {
+  if (auto const *text = std::get_if<std::string_view>(&moves)) return zelmo::parse(*text);
+  return *std::get<std::vector<std::string> const *>(moves);
 }
 
 }  // namespace zelmo::toolkit_binding
@@ -180,6 +193,11 @@ std::string to_text(Moves const &moves);
 std::vector<std::string> invert(Moves const &moves);
 std::vector<std::string> simplify(Moves const &moves);
 Cube apply(Cube const &cube, Moves const &moves);
+}
+
+%rename(_move_names) zelmo::toolkit_binding::move_names;
+namespace zelmo::toolkit_binding {
+std::vector<std::string> move_names(Moves const &moves);
 }
 
 %pythoncode %{

@@ -109,6 +109,7 @@ PyObject *prepare_with_cache(PyObject *name);
 }  // namespace zelmo::solver_binding
 
 %pythoncode %{
+import math as _math
 import numbers as _numbers
 import operator as _operator
 import os as _os
@@ -131,7 +132,10 @@ def _solve_seconds(timeout):
         return -1.0
     if isinstance(timeout, bool) or not isinstance(timeout, _numbers.Real):
         raise TypeError(f"timeout must be a number of seconds or None, not {type(timeout).__name__}")
-    seconds = float(timeout)
+    try:
+        seconds = float(timeout)
+    except OverflowError:  # an int or Fraction past float's range
+        seconds = _math.inf if timeout > 0 else -_math.inf
     if not seconds >= 0:
         raise ValueError(f"timeout must be 0 or more seconds, not {timeout!r}")
     return seconds
@@ -147,8 +151,10 @@ def solve(cube, max_length=21, timeout=None):
     search goes on for shorter ones until then and returns the shortest.
     ValueError, naming the length and the budget, when there is none within
     max_length (or none was found in time), and for a cube no face turns
-    reach; TypeError for arguments of the wrong type. The interpreter lock
-    is released while searching; the first call builds the tables.
+    reach; TypeError for arguments of the wrong type. A timeout of inf,
+    or past float's range, is no limit. The interpreter lock is released
+    while searching; the first call builds the tables. Ctrl-C raises
+    KeyboardInterrupt within a fraction of a second.
     """
     return _solve(cube, _solve_bound(max_length), _solve_seconds(timeout))
 
@@ -164,9 +170,11 @@ def prepare(cache=None):
     wrong or damaged file. Without a timeout solutions stay the same; only
     their speed changes. OSError (with errno and filename) when the file is
     not valid and cannot be written, raised before the exact tables are
-    built; TypeError for a cache of another type, ValueError for an empty
-    path. The interpreter
-    lock is released meanwhile."""
+    built, and at once for a path that is no regular file (a device, a
+    FIFO: EINVAL; a folder: EISDIR), which is left as it is; TypeError for
+    a cache of another type, ValueError for an empty path. The interpreter
+    lock is released meanwhile; Ctrl-C stops a build with
+    KeyboardInterrupt, writing nothing."""
     if cache is None:
         _prepare()
     elif isinstance(cache, (str, bytes, _os.PathLike)):

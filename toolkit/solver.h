@@ -88,7 +88,8 @@ struct SolveOptions {
   // max_length turns it finds. With one (0 or more seconds), it goes on
   // looking for shorter ones until the time is spent (or the best is proven
   // shortest) and returns the shortest found. The time is the search's own:
-  // the first call builds the tables before its clock starts.
+  // the first call builds the tables before its clock starts. Past 1e9 s
+  // (about 30 years; infinity too) it is taken as 1e9 s.
   std::optional<std::chrono::duration<double>> timeout;
 };
 
@@ -101,10 +102,10 @@ class NoSolution : public std::runtime_error {
 
 // Face turns that solve `cube`, at most options.max_length of them. Without a
 // timeout the same cube and options always give the same solution, in any
-// thread. Throws NoSolution as above, and std::invalid_argument for a
-// negative max_length, a negative or NaN timeout, or a cube no face turns
-// reach (a twisted corner, a flipped edge, two swapped pieces, stickers of no
-// real piece).
+// thread. Throws NoSolution as above, Interrupted (see Stopping above), and
+// std::invalid_argument for a negative max_length, a negative or NaN
+// timeout, or a cube no face turns reach (a twisted corner, a flipped edge,
+// two swapped pieces, stickers of no real piece).
 std::vector<std::string> solve(Cube const& cube, SolveOptions const& options = {});
 
 // Builds the tables now, if no call has yet. Thread-safe.

@@ -137,6 +137,9 @@ def exercise_notation():
         raises(error, "apply", scrambled(), bad)
     refuses_non_cubes("apply", "R")
     raises(TypeError, "apply", scrambled())
+    assert call("_move_names", text) == names == call("_move_names", tuple(names))
+    for bad, error in (({"R", "U"}, TypeError), (iter(names), TypeError), ("R Q", ValueError)):
+        raises(error, "_move_names", bad)
 
 
 # ----- Solver ----------------------------------------------------------------
@@ -186,6 +189,9 @@ def exercise_cache_errors():
         raises(FileNotFoundError, "_prepare_cache", missing,
                text=f"[Errno 2] No such file or directory: {missing!r}")
         raises(FileNotFoundError, "_prepare_cache", os.fsencode(missing) + b"\xff")
+        fifo = os.path.join(folder, "a fifo")
+        os.mkfifo(fifo)
+        raises(OSError, "_prepare_cache", fifo, text=f"[Errno 22] Invalid argument: {fifo!r}")
         try:
             zelmo_toolkit.prepare(cache=pathlib.Path(missing))
         except FileNotFoundError as error:

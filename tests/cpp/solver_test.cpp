@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cubies.h"
+#include "interrupt.h"
 #include "solver/coordinates.h"
 #include "solver/pieces.h"
 #include "solver/symmetric_table.h"
@@ -251,6 +252,19 @@ TEST(Solver, SameAnswerEveryTimeAndInEveryThread) {
   }
   for (std::thread& t : threads) t.join();
   for (auto const& answers : by_thread) EXPECT_EQ(answers, alone);
+}
+
+// A search far too long to finish stops when its thread's poll says so;
+// a short one is never polled.
+TEST(Solver, StopsWhenItsThreadsPollAsks) {
+  zelmo::prepare();
+  int polls = 0;
+  auto stop_at_second = [](void* count) noexcept { return ++*static_cast<int*>(count) >= 2; };
+  zelmo::InterruptPoll poll(stop_at_second, &polls);
+  EXPECT_EQ(solve(Cube().R()).size(), 1u);
+  EXPECT_EQ(polls, 0);
+  EXPECT_THROW(solve(random_cubes(1, 9)[0], {.max_length = 15, .timeout = std::nullopt}), zelmo::Interrupted);
+  EXPECT_EQ(polls, 2);
 }
 
 // No solution within the bound or the budget is an error naming both, never

@@ -216,6 +216,21 @@ def test_parse_errors_name_the_column(text, message):
         assert str(error.value) == message
 
 
+def test_parsing_is_linear_in_the_text_and_the_expansion():
+    # Four megabytes of groups that expand to nothing, each repeated 99999
+    # times: work in the count of each would take minutes (a few seconds a
+    # megabyte), so the child's time is limited.
+    result = run_child("""
+        import zelmo, zelmo_toolkit as toolkit
+        for unit in ("()99999", "(R4)99999", "[:]99999", "(R0)99999'"):
+            text = unit * (4 * 10**6 // len(unit))
+            assert toolkit.parse(text) == [], unit
+            assert toolkit.apply(zelmo.Cube(), "R" + text) == zelmo.Cube().R(), unit
+        print("ok")
+    """, timeout=30)
+    assert result.stdout == "ok\n", result.stderr
+
+
 def test_moves_are_text_or_a_sequence_of_names():
     cube = scrambled()
     expected = str(cube.apply_moves(StringVector(["R", "U2", "F'"])))
@@ -236,6 +251,8 @@ def test_bad_moves_change_nothing():
         (b"R", TypeError, "moves must be algorithm text (str) or a sequence of move names, not bytes"),
         (None, TypeError, "moves must be algorithm text (str) or a sequence of move names, not NoneType"),
         ({"R": 1}, TypeError, "moves must be algorithm text (str) or a sequence of move names, not dict"),
+        ({"R", "U"}, TypeError, "moves must be algorithm text (str) or a sequence of move names, not set"),
+        (["R", "\ud800"], ValueError, r"invalid move name '\ud800' at index 1"),
         ("R (", ValueError, "column 3: '(' is never closed"),
     ]:
         with pytest.raises(error) as raised:

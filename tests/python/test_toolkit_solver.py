@@ -5,6 +5,7 @@ after, replaced when damaged, an OSError when unusable."""
 
 import ast
 import errno
+import fractions
 import math
 import os
 import pathlib
@@ -102,6 +103,7 @@ def test_no_solution_is_a_value_error_naming_length_and_budget(max_length, timeo
         ((zelmo.Cube(), 21, "1"), TypeError),
         ((zelmo.Cube(), 21, -0.5), ValueError),
         ((zelmo.Cube(), 21, float("nan")), ValueError),
+        ((zelmo.Cube(), 21, -(10**400)), ValueError),
     ],
 )
 def test_bad_arguments_are_refused(arguments, error):
@@ -112,7 +114,9 @@ def test_bad_arguments_are_refused(arguments, error):
 def test_huge_bounds_and_budgets_are_accepted():
     cube = toolkit.random_cube(4)
     assert solves(cube, toolkit.solve(cube, max_length=10**30), 30)
-    assert toolkit.solve(zelmo.Cube(), timeout=float("inf")) == []
+    # Budgets past float's range are no limit, as inf is.
+    for budget in (float("inf"), 1e300, 10**400, fractions.Fraction(10**400, 3)):
+        assert toolkit.solve(zelmo.Cube().R(), timeout=budget) == ["R'"], budget
 
 
 def test_a_deleted_cube_is_refused():
