@@ -26,8 +26,8 @@ def main():
     # Every top-level name is the project's: its modules, their stub
     # packages, the command line's module, the distribution's metadata.
     # (The console script lies outside site-packages: ../../../bin/zelmo.)
-    stray = [f for f in installed
-             if not f.startswith("../") and not f.split("/")[0].lstrip("_").startswith("zelmo")]
+    stray = [f for f in installed if not f.startswith("../")
+             and not f.removeprefix("__pycache__/").lstrip("_").startswith("zelmo")]
     assert not stray, stray
     assert "zelmo_cli.py" in installed and "py.typed" not in installed, installed
     for stub in stubs:
