@@ -151,7 +151,8 @@ def solve(cube, max_length=21, timeout=None):
 
     The cube is solved as it is held: its centres name the faces, and a
     solved cube in any orientation gives []. Without a timeout the first
-    solution found is returned, the same every time; with one (seconds) the
+    solution found is returned, the same every time, and a shortest one
+    when there is one of at most 10 turns; with one (seconds) the
     search goes on for shorter ones until then and returns the shortest.
     ValueError, naming the length and the budget, when there is none within
     max_length (or none was found in time), and for a cube no face turns
