@@ -60,8 +60,9 @@ def apply(cube: Cube, moves: _Moves, /) -> Cube: ...
 
 # ----- Solver ------------------------------------------------------------------
 # Face turns (names such as "R", "U2", "F'") that solve the cube as it is held,
-# at most max_length of them: the first found, or with a timeout in seconds
-# the shortest found in it. ValueError naming the length and the budget when
+# at most max_length of them: the first found (a shortest one when there is
+# one of at most 10 turns), or with a timeout in seconds the shortest found in
+# it. ValueError naming the length and the budget when
 # there is none. The interpreter lock is released while searching.
 
 def solve(cube: Cube, max_length: int = 21, timeout: float | None = None) -> list[str]: ...
