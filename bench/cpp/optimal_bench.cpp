@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "cubies.h"
 #include "optimal.h"
 #include "scramble.h"
 
@@ -91,9 +92,9 @@ int main(int argc, char** argv) {
               existed ? "read (or rebuilt)" : "built", seconds_since(start));
   std::fflush(stdout);
   if (superflip) {
-    Cube flipped = Cube().apply_moves({"U", "R2", "F", "B", "R", "B2", "R", "U2", "L", "B2", "R", "U'", "D'", "R2",
-                                       "F", "R'", "L", "B2", "U2", "F2"});
-    Run const r = timed(flipped, threads);
+    Cubies every_edge_flipped = zelmo::solved_cubies();
+    every_edge_flipped.flip.fill(1);
+    Run const r = timed(zelmo::cube_of(every_edge_flipped), threads);
     std::printf("superflip: %d moves in %.2f s (goal 20 in 60 s on 8 threads), %.1f M nodes/s\n", r.length, r.seconds,
                 static_cast<double>(r.nodes) / r.seconds / 1e6);
     std::fflush(stdout);
