@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
               existed ? "read (or rebuilt)" : "built", seconds_since(start));
   std::fflush(stdout);
   if (superflip) {
-    Cubies every_edge_flipped = zelmo::solved_cubies();
+    zelmo::Cubies every_edge_flipped = zelmo::solved_cubies();
     every_edge_flipped.flip.fill(1);
     Run const r = timed(zelmo::cube_of(every_edge_flipped), threads);
     std::printf("superflip: %d moves in %.2f s (goal 20 in 60 s on 8 threads), %.1f M nodes/s\n", r.length, r.seconds,
