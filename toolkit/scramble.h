@@ -46,9 +46,12 @@ class RandomCubes {
   // The next random cube, held the standard way. Never fails.
   Cube next();
 
+  // A uniform draw from 0 .. bound - 1 (bound 1 or more) off the same
+  // stream, for other samplers of cubes (pattern.h's training subsets).
+  uint64_t below(uint64_t bound);
+
  private:
   uint64_t next_word();
-  uint64_t below(uint64_t bound);
 
   std::array<uint64_t, 4> state_;
 };

@@ -21,7 +21,6 @@ import json
 import pathlib
 import sys
 import time
-import xml.etree.ElementTree as ET
 
 from PIL import Image
 from selenium import webdriver
@@ -31,7 +30,10 @@ from selenium.webdriver.common.keys import Keys
 
 import zelmo_toolkit as toolkit
 
-SVG = "{http://www.w3.org/2000/svg}"
+# The tests' reading of a picture's stickers.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "python"))
+from support import sticker_centres  # noqa: E402
+
 HEX = {"W": "#ffffff", "R": "#b71234", "G": "#009b48", "Y": "#ffd500", "O": "#ff5800", "B": "#0046ad"}
 GREY = "#808080"
 PLACES = [face + str(i) for face in "URFDLB" for i in range(9)]
@@ -77,23 +79,6 @@ def open_page(driver, path, text):
     assert urls == [path.resolve().as_uri()], f"{path.name} requested {urls}"
     assert not errors, f"{path.name} logged {errors}"
     return seconds
-
-
-def sticker_centres(svg):
-    """(place, fill, x, y) of each sticker, in the picture's pixels."""
-    root = ET.fromstring(svg)
-    scale = int(root.get("width")) / float(root.get("viewBox").split()[2])
-    for element in root.iter():
-        place = element.get("data-sticker")
-        if not place:
-            continue
-        if element.tag == SVG + "rect":
-            x = float(element.get("x")) + float(element.get("width")) / 2
-            y = float(element.get("y")) + float(element.get("height")) / 2
-        else:
-            points = [tuple(map(float, p.split(","))) for p in element.get("points").split()]
-            x, y = (sum(c) / len(points) for c in zip(*points))
-        yield place, element.get("fill"), x * scale, y * scale
 
 
 def check_pictures(driver, folder):

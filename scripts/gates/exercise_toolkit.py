@@ -84,7 +84,7 @@ def exercise_states():
     raises(ValueError, "from_facelets", "R" + solved[1:], text="8 stickers are 'U', not 9")
     raises(ValueError, "from_net", "\n      ", starts="line 2, column 7: expected a sticker")
     for bad in (words[:5], words + (1,), None, "UFLRBD", words[:5] + (1.5,), iter(words)):
-        raises(TypeError, "from_faces", bad, starts="face word")
+        raises(TypeError, "from_faces", bad, starts="from_faces() argument 'words'")
     for bad in (-1, 2**32, 2**100, 2**27):
         raises(ValueError, "from_faces", words[:5] + (bad,), starts="face word D (index 5) is ")
     raises(ValueError, "from_faces", words[:5] + (7,), text="sticker D0 is colour code 7, no colour")
@@ -334,7 +334,7 @@ def exercise_batch():
 def exercise_images():
     cube = scrambled()
     for view in ("net", "cube", "top"):
-        for mask, arrows in (("", ""), ("f2l_2", "0 2;2 8 6"), ("1" * 54, "4 0")):
+        for mask, arrows in (("ll", ""), ("f2l_2", "0 2;2 8 6;"), ("1" * 54, "4 0;")):
             text = call("_svg", cube, view, 40, mask, arrows, " ".join(["#abc"] * 6), "R U // <&>")
             assert text.startswith("<svg ") and "&lt;&amp;&gt;" in text
         assert 'data-sticker="U0"' in zelmo_toolkit.image(cube, view=view, colors={"U": "red"}).svg
@@ -342,18 +342,20 @@ def exercise_images():
     for bad in ("", "#12", "x" * 100, "\udc80"):
         raises(ValueError, "_color", bad)
     for arguments, starts in (
-        (("side", 40, "", "", "", ""), "view must be"),
-        (("cube", 0, "", "", "", ""), "size must be"),
+        (("side", 40, "oll", "", "", ""), "view must be"),
+        (("cube", 0, "oll", "", "", ""), "size must be"),
         (("cube", 40, "f2l_9", "", "", ""), "mask must be"),
-        (("cube", 40, "", "0", "", ""), "arrows: arrow 1 has 1"),
-        (("top", 40, "", "0 22", "", ""), "arrows: arrow 1: F4 is not shown"),
-        (("cube", 40, "", "", "#fff", ""), "colors: six colours"),
-        (("cube", 40, "", "", "#fff " * 5 + "teal", ""), "colour must be"),
-        (("cube", 40, "", "", "", "R Q"), "case: column 3"),
+        (("cube", 40, "", "", "", ""), "mask must be"),
+        (("cube", 40, "oll", "0;", "", ""), "arrows: arrow 1 has 1"),
+        (("cube", 40, "oll", "0 2;;", "", ""), "arrows: arrow 2 has 0"),
+        (("top", 40, "oll", "0 22;", "", ""), "arrows: arrow 1: F4 is not shown"),
+        (("cube", 40, "oll", "", "#fff", ""), "colors: six colours"),
+        (("cube", 40, "oll", "", "#fff " * 5 + "teal", ""), "colour must be"),
+        (("cube", 40, "oll", "", "", "R Q"), "case: column 3"),
     ):
         raises(ValueError, "_svg", cube, *arguments, starts=starts)
-    raises(TypeError, "_svg", cube, "cube", "40", "", "", "", "")
-    refuses_non_cubes("_svg", "cube", 40, "", "", "", "")
+    raises(TypeError, "_svg", cube, "cube", "40", "oll", "", "", "")
+    refuses_non_cubes("_svg", "cube", 40, "oll", "", "", "")
     for bad, error in (({"size": True}, TypeError), ({"mask": [5]}, TypeError), ({"mask": ["X"]}, ValueError),
                        ({"arrows": "U0"}, TypeError), ({"colors": {"Q": "red"}}, ValueError),
                        ({"colors": [None] * 6}, TypeError), ({"case": b"R"}, TypeError)):

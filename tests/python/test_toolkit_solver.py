@@ -185,6 +185,18 @@ def test_ctrl_c_stops_long_work_at_once(tmp_path, call):
     assert os.listdir(tmp_path) == []  # neither the file nor a temporary one
 
 
+def test_a_build_killed_midway_leaves_no_file(tmp_path):
+    killed = run_child("""
+        import os, signal, threading
+        import zelmo_toolkit as toolkit
+        toolkit.prepare()
+        threading.Timer(0.5, os.kill, (os.getpid(), signal.SIGKILL)).start()
+        toolkit.prepare(cache=os.environ["CACHE"])
+    """, timeout=60, CACHE=str(tmp_path / "solver.tables"))
+    assert killed.returncode == -signal.SIGKILL, killed.stderr
+    assert os.listdir(tmp_path) == []  # no temporary file made before the build
+
+
 # ----- The cache file of the exact tables ---------------------------------------
 # solver_cache (conftest.py) builds the file once a session. The checks that
 # nothing is built run in a fresh interpreter, which holds no exact tables
