@@ -56,7 +56,7 @@ inline PyObject *prepare_with_cache(PyObject *name) {
   Py_DECREF(encoded);
   // An empty path would put the file in the working folder.
   if (file.empty()) {
-    PyErr_SetString(PyExc_ValueError, "cache must not be an empty path");
+    PyErr_SetString(PyExc_ValueError, "prepare() argument 'cache' must not be an empty path");
     return nullptr;
   }
   try {
@@ -118,26 +118,30 @@ import os as _os
 _LONGEST_BOUND = 2**31 - 1
 
 
-def _solve_bound(max_length):
-    if isinstance(max_length, bool):
-        raise TypeError("max_length must be an int, not bool")
+# The argument checks name the function they check for (solve, or another
+# that takes the same arguments), as Python's own functions do.
+def _solve_bound(max_length, function="solve"):
+    if isinstance(max_length, bool) or not hasattr(type(max_length), "__index__"):
+        raise TypeError(
+            f"{function}() argument 'max_length' must be an int, not {type(max_length).__name__}")
     bound = _operator.index(max_length)
     if bound < 0:
-        raise ValueError(f"max_length must be 0 or more, not {bound}")
+        raise ValueError(f"{function}() argument 'max_length' must be 0 or more, not {bound}")
     return min(bound, _LONGEST_BOUND)
 
 
-def _solve_seconds(timeout):
+def _solve_seconds(timeout, function="solve"):
     if timeout is None:
         return -1.0
     if isinstance(timeout, bool) or not isinstance(timeout, _numbers.Real):
-        raise TypeError(f"timeout must be a number of seconds or None, not {type(timeout).__name__}")
+        raise TypeError(f"{function}() argument 'timeout' must be a number of seconds or None, "
+                        f"not {type(timeout).__name__}")
     try:
         seconds = float(timeout)
     except OverflowError:  # an int or Fraction past float's range
         seconds = _math.inf if timeout > 0 else -_math.inf
     if not seconds >= 0:
-        raise ValueError(f"timeout must be 0 or more seconds, not {timeout!r}")
+        raise ValueError(f"{function}() argument 'timeout' must be 0 or more seconds, not {timeout!r}")
     return seconds
 
 
@@ -182,5 +186,6 @@ def prepare(cache=None):
         _prepare_cache(_os.fspath(cache))
     else:
         raise TypeError(
-            f"cache must be a path (str, bytes or os.PathLike) or None, not {type(cache).__name__}")
+            "prepare() argument 'cache' must be a path (str, bytes or os.PathLike) or None, "
+            f"not {type(cache).__name__}")
 %}

@@ -19,19 +19,20 @@ constexpr char kStorageLetters[] = "UFLRBD";
 // from_faces names a word with bits above its stickers).
 inline bool words_from(PyObject *input, std::array<uint32_t, 6> &words) {
   if (!PyTuple_Check(input) && !PyList_Check(input)) {
-    PyErr_Format(PyExc_TypeError, "face words must be a tuple of 6 ints, not %.200s",
-                 Py_TYPE(input)->tp_name);
+    PyErr_Format(PyExc_TypeError, "from_faces() argument 'words' must be a tuple of 6 ints, not %.200s",
+                 input == Py_None ? "None" : Py_TYPE(input)->tp_name);
     return false;
   }
   Py_ssize_t const count = PySequence_Fast_GET_SIZE(input);
   if (count != 6) {
-    PyErr_Format(PyExc_TypeError, "face words must be a tuple of 6 ints, not of %zd", count);
+    PyErr_Format(PyExc_TypeError, "from_faces() argument 'words' must be a tuple of 6 ints, not of %zd", count);
     return false;
   }
   for (Py_ssize_t i = 0; i < 6; ++i) {
     PyObject *item = PySequence_Fast_GET_ITEM(input, i);
     if (!PyLong_Check(item)) {
-      PyErr_Format(PyExc_TypeError, "face word %zd must be an int, not %.200s", i, Py_TYPE(item)->tp_name);
+      PyErr_Format(PyExc_TypeError, "from_faces() argument 'words': face word %zd must be an int, not %.200s", i,
+                   Py_TYPE(item)->tp_name);
       return false;
     }
     unsigned long long const word = PyLong_AsUnsignedLongLong(item);

@@ -221,3 +221,4 @@ def __getattr__(name):
 %include "toolkit_batch.i"
 %include "toolkit_cli.i"
 %include "toolkit_image.i"
+%include "toolkit_optimal.i"

@@ -72,6 +72,30 @@ def solve(cube: Cube, max_length: int = 21, timeout: float | None = None) -> lis
 # OSError (errno, filename) when the file is neither valid nor writable.
 def prepare(cache: str | bytes | os.PathLike[str] | os.PathLike[bytes] | None = None) -> None: ...
 
+# ----- Optimal solving -------------------------------------------------------
+# The shortest solutions (face-turn names), shortest first, the first proved
+# shortest; count > 1 adds further distinct ones of the same length. threads
+# 0 is every core; the answers are the same on any number. NoSolution when
+# the timeout stops the search; KeyboardInterrupt on Ctrl-C. The lock is
+# released while searching.
+class NoSolution(ValueError):
+    proved: int
+    def __init__(self, message: str, proved: int) -> None: ...
+
+def solve_optimal(cube: Cube, timeout: float | None = None, threads: int = 1,
+                  count: int = 1) -> list[list[str]]: ...
+# The length of the shortest solution, 0 to 20.
+def distance(cube: Cube, timeout: float | None = None, threads: int = 1) -> int: ...
+# The bytes each pruning table takes in memory.
+FLIP_SLICE_TABLE_BYTES: int
+PHASE1_TABLE_BYTES: int
+SORTED_SLICE_TABLE_BYTES: int
+# The largest table that fits in memory bytes, read from the cache file or
+# built (and written there). OSError (errno, filename) when the file is
+# neither valid nor writable; ValueError when no table fits.
+def prepare_optimal(cache: str | bytes | os.PathLike[str] | os.PathLike[bytes] | None = None,
+                    memory: int = 2**30) -> None: ...
+
 # ----- Scrambles -------------------------------------------------------------
 # A seed is an int from 0 to 2**64 - 1, the same cube for it on every
 # platform; None draws a fresh one.

@@ -84,7 +84,7 @@ def exercise_states():
     raises(ValueError, "from_facelets", "R" + solved[1:], text="8 stickers are 'U', not 9")
     raises(ValueError, "from_net", "\n      ", starts="line 2, column 7: expected a sticker")
     for bad in (words[:5], words + (1,), None, "UFLRBD", words[:5] + (1.5,), iter(words)):
-        raises(TypeError, "from_faces", bad, starts="face word")
+        raises(TypeError, "from_faces", bad, starts="from_faces() argument 'words'")
     for bad in (-1, 2**32, 2**100, 2**27):
         raises(ValueError, "from_faces", words[:5] + (bad,), starts="face word D (index 5) is ")
     raises(ValueError, "from_faces", words[:5] + (7,), text="sticker D0 is colour code 7, no colour")

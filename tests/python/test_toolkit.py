@@ -109,16 +109,16 @@ def printed_type(value):
 def test_from_faces_checks_the_shape_then_each_word():
     words = toolkit.faces(zelmo.Cube())
     for bad, message in [
-        (words[:5], "face words must be a tuple of 6 ints, not of 5"),
-        (words + (0,), "face words must be a tuple of 6 ints, not of 7"),
-        (iter(words), "face words must be a tuple of 6 ints, not tuple_iterator"),
-        ("UFLRBD", "face words must be a tuple of 6 ints, not str"),
-        (None, "face words must be a tuple of 6 ints, not NoneType"),
-        (words[:5] + (1.0,), "face word 5 must be an int, not float"),
+        (words[:5], " must be a tuple of 6 ints, not of 5"),
+        (words + (0,), " must be a tuple of 6 ints, not of 7"),
+        (iter(words), " must be a tuple of 6 ints, not tuple_iterator"),
+        ("UFLRBD", " must be a tuple of 6 ints, not str"),
+        (None, " must be a tuple of 6 ints, not None"),
+        (words[:5] + (1.0,), ": face word 5 must be an int, not float"),
     ]:
         with pytest.raises(TypeError) as error:
             toolkit.from_faces(bad)
-        assert str(error.value) == message
+        assert str(error.value) == "from_faces() argument 'words'" + message
     for word, shown in [(-1, "-1"), (2**32, "4294967296"), (2**200, str(2**200)), (2**27, "134217728")]:
         with pytest.raises(ValueError) as error:
             toolkit.from_faces(words[:2] + (word,) + words[3:])

@@ -35,6 +35,14 @@ ALLOWED = {
 }
 
 
+# What each attribute's value must look like.
+VALUES = {
+    "fill": r"#[0-9a-f]{6}", "stroke": r"#[0-9a-f]{6}", "stroke-linecap": "round",
+    "viewBox": r"0 0 \d+ \d+", "points": r"-?\d+,-?\d+( -?\d+,-?\d+){2,3}",
+    "data-sticker": r"[URFDLB][0-8]", "data-arrow": r"[URFDLB][0-8]( [URFDLB][0-8])+",
+}
+
+
 def parsed(svg):
     root = ET.fromstring(svg)
     for element in root.iter():
@@ -42,6 +50,8 @@ def parsed(svg):
         tag = element.tag[len(SVG):]
         assert tag in ALLOWED, tag
         assert set(element.attrib) <= ALLOWED[tag], (tag, element.attrib)
+        for name, value in element.attrib.items():
+            assert re.fullmatch(VALUES.get(name, r"-?\d+"), value), (tag, name, value)
     return root
 
 
