@@ -364,7 +364,8 @@ def solve_to(cube, goal, max_length=20, timeout=None, count=1, moves=None, metri
 
 def subset_names():
     """The training subsets random_cube and scramble take, as a list of str:
-    ll, oll, zbll, f2l_last, corners, edges, dr."""
+    ll, oll, zbll, f2l_last, corners, edges, dr. Takes no argument (TypeError
+    for any) and never fails otherwise."""
     return _subset_names()
 
 
