@@ -6,6 +6,7 @@
 #include <bit>
 #include <stdexcept>
 
+#include "batch_detail.h"
 #include "move_names.h"
 #include "scramble.h"
 #include "stickers.h"
@@ -31,14 +32,6 @@ constexpr std::size_t kBlockRows = 32;
 constexpr std::size_t kWordBits = 32;
 constexpr std::size_t kRowBits = kWordBits * kRowWords;
 
-std::size_t row_count(std::size_t words) {
-  if (words % kRowWords != 0) {
-    throw std::invalid_argument("the word count " + std::to_string(words) +
-                                " is not a multiple of 6 (six face words per cube)");
-  }
-  return words / kRowWords;
-}
-
 // A name in quotes, any byte outside printable ASCII as \xNN, so that the
 // message shows exactly what was given and a NUL cannot cut it short.
 std::string quoted(std::string_view name) {
@@ -53,20 +46,6 @@ std::string quoted(std::string_view name) {
     }
   }
   return text + "'";
-}
-
-std::vector<Move> resolved(std::span<std::string const> names) {
-  std::vector<Move> moves;
-  moves.reserve(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    Move const move = detail::move_named(names[i]);
-    if (move == nullptr) {
-      throw std::invalid_argument("invalid move name " + quoted(names[i]) + " at index " +
-                                  std::to_string(i));
-    }
-    moves.push_back(move);
-  }
-  return moves;
 }
 
 // Every move of the model moves 3-bit stickers between fixed places and
@@ -197,9 +176,9 @@ void turn_each(std::span<Move const> moves, uint32_t* rows, std::size_t count) {
 }
 
 // One call's rows in one share per thread, each share a run of whole
-// blocks: a thread turns its own share chunk by chunk, then takes chunks
+// blocks: a thread does its own share chunk by chunk, then takes chunks
 // from the shares after it. So a thread that begins late (or not at all)
-// just turns fewer rows, and calls over the same rows give a thread the
+// just does fewer rows, and calls over the same rows give a thread the
 // same share each time, still in its cache when they come back to back.
 struct Share {
   alignas(64) mutable std::atomic<std::size_t> next{0};
@@ -207,59 +186,100 @@ struct Share {
 };
 
 struct SharedRows {
-  CompiledMoves const& program;
-  uint32_t* rows;
+  detail::RowWork work;
+  void const* job;
   std::vector<Share> shares;
 };
 
-void turn_shares(void const* job, std::size_t part) noexcept {
-  auto const& shared = *static_cast<SharedRows const*>(job);
+void run_shares(void const* shared_rows, std::size_t part) noexcept {
+  auto const& shared = *static_cast<SharedRows const*>(shared_rows);
   std::size_t const count = shared.shares.size();
   for (std::size_t i = 0; i < count; ++i) {
     Share const& share = shared.shares[(part + i) % count];
     std::size_t first;
     while ((first = share.next.fetch_add(kChunkRows, std::memory_order_relaxed)) < share.end) {
-      run_compiled(shared.program, shared.rows + kRowWords * first,
-                   std::min(kChunkRows, share.end - first));
+      shared.work(shared.job, first, std::min(kChunkRows, share.end - first));
     }
   }
 }
 
-// The caller and up to threads - 1 helpers, none for fewer than
-// kRowsPerThread rows.
-void run_split(CompiledMoves const& program, uint32_t* rows, std::size_t count, int threads) {
-  std::size_t const parts = std::clamp<std::size_t>(
-      count / kRowsPerThread, 1, std::min<std::size_t>(threads, detail::kMaxHelpers + 1));
-  SharedRows shared{program, rows, std::vector<Share>(parts)};
-  // A whole number of blocks each, enough for all the rows.
-  std::size_t const blocks = (count + kBlockRows - 1) / kBlockRows;
-  std::size_t const share_rows = (blocks + parts - 1) / parts * kBlockRows;
-  for (std::size_t i = 0; i < parts; ++i) {
-    shared.shares[i].next = std::min(count, i * share_rows);
-    shared.shares[i].end = std::min(count, (i + 1) * share_rows);
-  }
-  detail::run_with_helpers(turn_shares, &shared, parts - 1);
+struct CompiledRows {
+  CompiledMoves const& program;
+  uint32_t* rows;
+};
+
+void turn_compiled(void const* job, std::size_t first, std::size_t count) noexcept {
+  auto const& compiled_rows = *static_cast<CompiledRows const*>(job);
+  run_compiled(compiled_rows.program, compiled_rows.rows + kRowWords * first, count);
 }
 
 }  // namespace
 
-void apply_batch(std::span<uint32_t> words, std::span<std::string const> moves,
-                 int threads) {
-  std::size_t const rows = row_count(words.size());
+namespace detail {
+
+std::size_t row_count(std::size_t words) {
+  if (words % kRowWords != 0) {
+    throw std::invalid_argument("the word count " + std::to_string(words) +
+                                " is not a multiple of 6 (six face words per cube)");
+  }
+  return words / kRowWords;
+}
+
+void check_threads(int threads) {
   if (threads < 1) {
     throw std::invalid_argument("threads must be at least 1, not " + std::to_string(threads));
   }
-  std::vector<Move> const resolved_moves = resolved(moves);
+}
+
+std::vector<Move> resolved(std::span<std::string const> names) {
+  std::vector<Move> moves;
+  moves.reserve(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    Move const move = move_named(names[i]);
+    if (move == nullptr) {
+      throw std::invalid_argument("invalid move name " + quoted(names[i]) + " at index " +
+                                  std::to_string(i));
+    }
+    moves.push_back(move);
+  }
+  return moves;
+}
+
+// The caller and up to threads - 1 helpers, none for fewer than
+// kRowsPerThread rows.
+void share_rows(std::size_t rows, int threads, RowWork work, void const* job) {
+  std::size_t const parts = std::clamp<std::size_t>(
+      rows / kRowsPerThread, 1, std::min<std::size_t>(threads, kMaxHelpers + 1));
+  SharedRows shared{work, job, std::vector<Share>(parts)};
+  // A whole number of blocks each, enough for all the rows.
+  std::size_t const blocks = (rows + kBlockRows - 1) / kBlockRows;
+  std::size_t const share_size = (blocks + parts - 1) / parts * kBlockRows;
+  for (std::size_t i = 0; i < parts; ++i) {
+    shared.shares[i].next = std::min(rows, i * share_size);
+    shared.shares[i].end = std::min(rows, (i + 1) * share_size);
+  }
+  run_with_helpers(run_shares, &shared, parts - 1);
+}
+
+}  // namespace detail
+
+void apply_batch(std::span<uint32_t> words, std::span<std::string const> moves,
+                 int threads) {
+  std::size_t const rows = detail::row_count(words.size());
+  detail::check_threads(threads);
+  std::vector<Move> const resolved_moves = detail::resolved(moves);
   // Compiling costs as much as turning kProbes rows move by move.
   if (rows <= kProbes) {
     turn_each(resolved_moves, words.data(), rows);
   } else {
-    run_split(compiled(resolved_moves), words.data(), rows, threads);
+    CompiledMoves const program = compiled(resolved_moves);
+    CompiledRows const job{program, words.data()};
+    detail::share_rows(rows, threads, turn_compiled, &job);
   }
 }
 
 std::vector<uint8_t> solved_mask(std::span<uint32_t const> words) {
-  std::vector<uint8_t> solved(row_count(words.size()));
+  std::vector<uint8_t> solved(detail::row_count(words.size()));
   Cube cube;
   for (std::size_t row = 0; row < solved.size(); ++row) {
     std::copy_n(words.begin() + kRowWords * row, kRowWords, FaceAccess::words(cube).begin());
@@ -269,7 +289,7 @@ std::vector<uint8_t> solved_mask(std::span<uint32_t const> words) {
 }
 
 void fill_random_states(std::span<uint32_t> words, uint64_t seed) {
-  std::size_t const rows = row_count(words.size());
+  std::size_t const rows = detail::row_count(words.size());
   RandomCubes cubes(seed);
   for (std::size_t row = 0; row < rows; ++row) {
     std::ranges::copy(FaceAccess::words(cubes.next()), words.begin() + kRowWords * row);
