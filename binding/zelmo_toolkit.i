@@ -8,7 +8,7 @@
  * Importing this module imports zelmo first and changes nothing in it.
  *
  * One file per area, each owning its functions and their Python wrappers:
- * states, notation, solver, scrambles, batch moves, the command line.
+ * states, notation, solver, scrambles, batch moves, learners, the command line.
  */
 
 %module zelmo_toolkit
@@ -93,4 +93,5 @@ def _as_own(*functions):
 %include "toolkit_solver.i"
 %include "toolkit_scramble.i"
 %include "toolkit_batch.i"
+%include "toolkit_learn.i"
 %include "toolkit_cli.i"
