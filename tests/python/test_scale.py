@@ -10,19 +10,19 @@ import pytest
 
 from zelmo_toolkit import random_cube, solve
 
-README = pathlib.Path(__file__).resolve().parents[2] / "README.md"
+PAGE = pathlib.Path(__file__).resolve().parents[2] / "docs" / "scale.md"
 
 
-def readme_example(marker):
-    """The README's one Python example that mentions `marker`."""
-    blocks = re.findall(r"^```python\n(.*?)^```", README.read_text(encoding="utf-8"), re.M | re.S)
+def page_example(marker):
+    """The Scale page's one Python example that mentions `marker`."""
+    blocks = re.findall(r"^```python\n(.*?)^```", PAGE.read_text(encoding="utf-8"), re.M | re.S)
     [example] = [block for block in blocks if marker in block]
     return example
 
 
 def run_as_main(example):
     namespace = {"__name__": "__main__"}
-    exec(compile(example, str(README), "exec"), namespace)
+    exec(compile(example, str(PAGE), "exec"), namespace)
     return namespace
 
 
@@ -36,9 +36,9 @@ def test_a_process_pool_solves_cubes_as_this_process_does():
     assert solutions == [solve(cube) for cube in cubes]
 
 
-def test_the_readme_dask_example_solves_scrambles():
+def test_the_dask_example_solves_scrambles():
     pytest.importorskip("dask.distributed")
-    example = readme_example("LocalCluster")
+    example = page_example("LocalCluster")
     # A tenth of its cubes keeps the test quick, on two cores or under ASan.
     assert example.count("range(1000)") == 1
     # Its own assert checks every solution.
