@@ -29,7 +29,7 @@ Importing this module registers "zelmo/Cube-v0" with both entry points.
 
 from __future__ import annotations
 
-from typing import Any, SupportsFloat
+from typing import Any, SupportsFloat, cast
 
 import gymnasium
 import numpy as np
@@ -88,8 +88,8 @@ class _Rules:
 
     def observe(self, states: NDArray[np.uint32]) -> Observation:
         if self.observation == "stickers":
-            return toolkit._facelet_faces(states)  # type: ignore[no-any-return]
-        return toolkit.one_hot(states)  # type: ignore[no-any-return]
+            return cast(Observation, toolkit._facelet_faces(states))
+        return cast(Observation, toolkit.one_hot(states))
 
     def rewards(self, solved: NDArray[np.bool_]) -> NDArray[np.float64]:
         if self.reward == "step":
@@ -100,7 +100,7 @@ class _Rules:
         turns = self.scramble
         if options is not None and "scramble" in options:
             turns = _turns("options['scramble']", options["scramble"])
-        return toolkit._starts(seeds, turns, self.moves)  # type: ignore[no-any-return]
+        return cast(NDArray[np.uint32], toolkit._starts(seeds, turns, self.moves))
 
 
 def _turns(name: str, value: Any) -> int | None:
@@ -126,7 +126,7 @@ class CubeEnv(gymnasium.Env[Observation, np.int64]):
     net as text. ValueError or TypeError for a setting out of these.
     """
 
-    metadata = {"render_modes": ["ansi"]}
+    metadata = {"render_modes": ["ansi"], "render_fps": 4}
 
     def __init__(self, observation: str = "stickers", scramble: int | None = None, reward: str = "step",
                  max_steps: int = 100, moves: Any = toolkit.FACE_TURNS, render_mode: str | None = None) -> None:
@@ -136,7 +136,7 @@ class CubeEnv(gymnasium.Env[Observation, np.int64]):
         self.observation_space = self._rules.observation_space
         self.action_space = self._rules.action_space
         self.render_mode = render_mode
-        self._state = np.zeros((1, 6), _WORDS)
+        self._state: NDArray[np.uint32] = np.zeros((1, 6), _WORDS)
         self._stream: int | None = None
         self._episode = 0
         self._steps = 0
@@ -156,8 +156,8 @@ class CubeEnv(gymnasium.Env[Observation, np.int64]):
 
     def step(self, action: int | np.integer[Any]) -> tuple[Observation, SupportsFloat, bool, bool, dict[str, Any]]:
         """Turns the cube by moves[action]."""
-        if not self.action_space.contains(action):  # type: ignore[arg-type]
-            raise ValueError(f"action must be an int from 0 to {self.action_space.n - 1}, not {action!r}")
+        if not self.action_space.contains(action):
+            raise ValueError(f"action must be an int from 0 to {len(self._rules.moves) - 1}, not {action!r}")
         toolkit.step_batch(self._state, np.array([action], np.int64), self._rules.moves)
         self._steps += 1
         solved = toolkit.solved_mask(self._state)
@@ -166,7 +166,7 @@ class CubeEnv(gymnasium.Env[Observation, np.int64]):
         reward = float(self._rules.rewards(solved)[0])
         return self._rules.observe(self._state)[0], reward, terminated, truncated, {}
 
-    def render(self) -> str | None:  # type: ignore[override]
+    def render(self) -> str | None:
         """The net, as str(cube) draws it, for render_mode "ansi"."""
         if self.render_mode != "ansi":
             return None
