@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # ThreadSanitizer: concurrent first calls of apply_moves, then threads
 # turning and rendering shared cubes; concurrent first calls of solve, which
-# build the solver's tables; batch moves sharing rows among threads; threads
+# build the solver's tables; batch moves and steps (each row its own move)
+# sharing rows among threads; threads
 # sweeping a symmetric table (as the exact tables are built, on a small
 # space). Any race report fails the gate.
 #
@@ -28,7 +29,7 @@ export TSAN_OPTIONS="halt_on_error=1:log_path=$reports/tsan"
 status=0
 "$dir/tests/cpp/zelmo_move_table_threads_test" || status=$?
 "$dir/tests/cpp/zelmo_solver_threads_test" || status=$?
-"$dir/tests/cpp/zelmo_toolkit_tests" --gtest_filter="ApplyBatch.*:SolverSymmetricTable.*" || status=$?
+"$dir/tests/cpp/zelmo_toolkit_tests" --gtest_filter="ApplyBatch.*:StepBatch/*:SolverSymmetricTable.*" || status=$?
 fail_on_reports "$reports"
 [ "$status" -eq 0 ] || die "the thread test failed with status $status"
 passed
