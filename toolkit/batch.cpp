@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "batch_detail.h"
+#include "compiled_moves.h"
 #include "move_names.h"
 #include "scramble.h"
 #include "stickers.h"
@@ -15,22 +16,22 @@
 namespace zelmo {
 namespace {
 
+using detail::CompiledMoves;
 using detail::FaceAccess;
+using detail::LanePrograms;
 using detail::Move;
+using detail::WordStep;
 
 // Below this many rows a helper costs more to wake than it saves.
 constexpr std::size_t kRowsPerThread = 4096;
 
 // Rows a thread takes at a time: a few microseconds of work, which is how
 // far apart the threads of a call can finish.
-constexpr std::size_t kChunkRows = 256;
+constexpr std::size_t kChunkRows = detail::kMostSharedRows;
 
 // Rows turned side by side: each step of a compiled list then runs over a
 // whole block, which the compiler does in vector registers.
 constexpr std::size_t kBlockRows = 32;
-
-constexpr std::size_t kWordBits = 32;
-constexpr std::size_t kRowBits = kWordBits * kRowWords;
 
 // A name in quotes, any byte outside printable ASCII as \xNN, so that the
 // message shows exactly what was given and a NUL cannot cut it short.
@@ -46,88 +47,6 @@ std::string quoted(std::string_view name) {
     }
   }
   return text + "'";
-}
-
-// Every move of the model moves 3-bit stickers between fixed places and
-// keeps bits 27..31 (core proves its word steps against the cycles at
-// compile time), so it sends each bit of a row to one bit of the result,
-// whatever the state; a whole list is then one permutation of the 192 bits.
-// Compiled, the list is that permutation grouped into whole-word steps:
-// result word `to` takes the bits `mask` of word `from`, rotated left by
-// `rotation`, and its own bits `kept`. However long the list, a row then
-// costs at most about nine steps a word.
-struct WordStep {
-  uint32_t mask;
-  uint8_t from, to, rotation;
-};
-
-struct CompiledMoves {
-  std::array<uint32_t, kRowWords> kept{};
-  std::vector<WordStep> steps;
-};
-
-Cube turned(Cube cube, std::span<Move const> moves) {
-  for (Move const move : moves) cube = (cube.*move)();
-  return cube;
-}
-
-constexpr std::size_t kProbes = std::bit_width(kRowBits);  // numbers 1..192
-
-// The input bit each result bit of the list comes from, read off the
-// model's own moves with eight probes: probe j has input bit i set when bit
-// j of i + 1 is, so after the moves the probes' bits at a result bit spell
-// where it came from, plus one. Throws std::logic_error if that is no
-// permutation, which the model's moves rule out.
-std::array<uint8_t, kRowBits> sources(std::span<Move const> moves) {
-  std::array<unsigned, kRowBits> number{};
-  for (std::size_t probe = 0; probe < kProbes; ++probe) {
-    Cube cube;
-    detail::FaceWords& words = FaceAccess::words(cube);
-    words.fill(0);
-    for (std::size_t bit = 0; bit < kRowBits; ++bit) {
-      if ((bit + 1) >> probe & 1) words[bit / kWordBits] |= 1u << bit % kWordBits;
-    }
-    detail::FaceWords const image = FaceAccess::words(turned(cube, moves));
-    for (std::size_t bit = 0; bit < kRowBits; ++bit) {
-      number[bit] |= (image[bit / kWordBits] >> bit % kWordBits & 1u) << probe;
-    }
-  }
-  std::array<uint8_t, kRowBits> source;
-  std::array<bool, kRowBits + 1> seen{};
-  for (std::size_t bit = 0; bit < kRowBits; ++bit) {
-    if (number[bit] == 0 || number[bit] > kRowBits || seen[number[bit]]) {
-      throw std::logic_error("the moves do not permute the bits of a cube");
-    }
-    seen[number[bit]] = true;
-    source[bit] = static_cast<uint8_t>(number[bit] - 1);
-  }
-  return source;
-}
-
-CompiledMoves compiled(std::span<Move const> moves) {
-  std::array<uint8_t, kRowBits> const source = sources(moves);
-  // masks[kRowWords * from + to][rotation]
-  std::array<std::array<uint32_t, kWordBits>, kRowWords * kRowWords> masks{};
-  for (std::size_t bit = 0; bit < kRowBits; ++bit) {
-    std::size_t const from = source[bit] / kWordBits, to = bit / kWordBits;
-    std::size_t const rotation = (bit - source[bit]) % kWordBits;
-    masks[kRowWords * from + to][rotation] |= 1u << source[bit] % kWordBits;
-  }
-  CompiledMoves program;
-  for (std::size_t pair = 0; pair < masks.size(); ++pair) {
-    auto const from = static_cast<uint8_t>(pair / kRowWords);
-    auto const to = static_cast<uint8_t>(pair % kRowWords);
-    for (std::size_t rotation = 0; rotation < kWordBits; ++rotation) {
-      uint32_t const mask = masks[pair][rotation];
-      if (mask == 0) continue;
-      if (from == to && rotation == 0) {
-        program.kept[to] = mask;
-      } else {
-        program.steps.push_back({mask, from, to, static_cast<uint8_t>(rotation)});
-      }
-    }
-  }
-  return program;
 }
 
 // Up to kBlockRows rows, word by word across the rows, so that every step
@@ -170,7 +89,7 @@ void turn_each(std::span<Move const> moves, uint32_t* rows, std::size_t count) {
   detail::FaceWords& faces = FaceAccess::words(cube);
   for (uint32_t* row = rows; row != rows + kRowWords * count; row += kRowWords) {
     std::copy_n(row, kRowWords, faces.begin());
-    cube = turned(cube, moves);
+    cube = detail::turned(cube, moves);
     std::copy_n(faces.begin(), kRowWords, row);
   }
 }
@@ -211,6 +130,16 @@ struct CompiledRows {
 void turn_compiled(void const* job, std::size_t first, std::size_t count) noexcept {
   auto const& compiled_rows = *static_cast<CompiledRows const*>(job);
   run_compiled(compiled_rows.program, compiled_rows.rows + kRowWords * first, count);
+}
+
+struct LaneRows {
+  LanePrograms const& programs;
+  uint32_t* rows;
+};
+
+void turn_in_lanes(void const* job, std::size_t first, std::size_t count) noexcept {
+  auto const& lane_rows = *static_cast<LaneRows const*>(job);
+  lane_rows.programs.turn(lane_rows.rows + kRowWords * first, count);
 }
 
 }  // namespace
@@ -268,11 +197,16 @@ void apply_batch(std::span<uint32_t> words, std::span<std::string const> moves,
   std::size_t const rows = detail::row_count(words.size());
   detail::check_threads(threads);
   std::vector<Move> const resolved_moves = detail::resolved(moves);
-  // Compiling costs as much as turning kProbes rows move by move.
-  if (rows <= kProbes) {
+  if (rows <= detail::kCompileRows) {
     turn_each(resolved_moves, words.data(), rows);
+    return;
+  }
+  CompiledMoves const program = detail::compiled(resolved_moves);
+  if (detail::lane_kernel_runs()) {
+    LanePrograms const programs({&program, 1});
+    LaneRows const job{programs, words.data()};
+    detail::share_rows(rows, threads, turn_in_lanes, &job);
   } else {
-    CompiledMoves const program = compiled(resolved_moves);
     CompiledRows const job{program, words.data()};
     detail::share_rows(rows, threads, turn_compiled, &job);
   }

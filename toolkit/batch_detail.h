@@ -30,10 +30,14 @@ std::vector<Move> resolved(std::span<std::string const> names);
 // handed share_rows.
 using RowWork = void (*)(void const* job, std::size_t first, std::size_t count) noexcept;
 
-// Calls work(job, first, count) over runs of rows that together cover
-// [0, rows) once each, on the calling thread and up to threads - 1 helpers
-// of its crew (thread_crew.h), none for fewer than 4096 rows a thread. The
-// runs start at multiples of 32 rows. Returns when every row is done.
+// The most rows share_rows hands work at a time.
+inline constexpr std::size_t kMostSharedRows = 256;
+
+// Calls work(job, first, count) over runs of at most kMostSharedRows rows
+// that together cover [0, rows) once each, on the calling thread and up to
+// threads - 1 helpers of its crew (thread_crew.h), none for fewer than 4096
+// rows a thread. The runs start at multiples of 32 rows. Returns when every
+// row is done.
 void share_rows(std::size_t rows, int threads, RowWork work, void const* job);
 
 }  // namespace zelmo::detail

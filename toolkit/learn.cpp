@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch_detail.h"
+#include "compiled_moves.h"
 #include "cubies.h"
 #include "scramble.h"
 #include "stickers.h"
@@ -14,7 +15,9 @@
 namespace zelmo {
 namespace {
 
+using detail::CompiledMoves;
 using detail::FaceAccess;
+using detail::LanePrograms;
 using detail::Move;
 
 constexpr std::size_t kCentre = 4;
@@ -51,16 +54,33 @@ void check_actions(std::span<Action const> actions, std::size_t moves) {
   }
 }
 
+// Each move compiled for the lane kernel, where it runs and the rows are
+// enough to pay for compiling them; otherwise none.
+std::optional<LanePrograms> lane_programs(std::span<Move const> moves, std::size_t rows) {
+  if (!detail::lane_kernel_runs() || rows < detail::kCompileRows * moves.size()) return std::nullopt;
+  std::vector<CompiledMoves> programs;
+  programs.reserve(moves.size());
+  for (Move const& move : moves) programs.push_back(detail::compiled({&move, 1}));
+  return LanePrograms(programs);
+}
+
 template <std::integral Action>
 struct Steps {
   uint32_t* rows;
   Action const* actions;
   std::vector<Move> const& moves;
+  std::optional<LanePrograms> const& programs;
 };
 
 template <std::integral Action>
 void run_steps(void const* job, std::size_t first, std::size_t count) noexcept {
   auto const& steps = *static_cast<Steps<Action> const*>(job);
+  if (steps.programs) {
+    std::array<uint32_t, detail::kMostSharedRows> which;
+    std::copy_n(steps.actions + first, count, which.begin());
+    steps.programs->turn_each(steps.rows + kRowWords * first, which.data(), count);
+    return;
+  }
   for (std::size_t row = first; row < first + count; ++row) {
     uint32_t* const words = steps.rows + kRowWords * row;
     store((cube_at(words).*steps.moves[static_cast<std::size_t>(steps.actions[row])])(), words);
@@ -181,7 +201,8 @@ void step_batch(std::span<uint32_t> words, std::span<Action const> actions,
   }
   std::vector<Move> const resolved = detail::resolved(moves);
   check_actions(actions, resolved.size());
-  Steps<Action> const job{words.data(), actions.data(), resolved};
+  std::optional<LanePrograms> const programs = lane_programs(resolved, rows);
+  Steps<Action> const job{words.data(), actions.data(), resolved, programs};
   detail::share_rows(rows, threads, run_steps<Action>, &job);
 }
 
@@ -203,6 +224,10 @@ void expand(std::span<uint32_t const> words, std::span<uint32_t> children,
   std::size_t const rows = detail::row_count(words.size());
   check_size("children", children.size(), words.size() * moves.size());
   std::vector<Move> const resolved = detail::resolved(moves);
+  if (std::optional<LanePrograms> const programs = lane_programs(resolved, rows)) {
+    programs->children(words.data(), rows, children.data());
+    return;
+  }
   uint32_t* child = children.data();
   for (std::size_t row = 0; row < rows; ++row) {
     Cube const parent = cube_at(words.data() + kRowWords * row);
