@@ -1,6 +1,7 @@
 #include "compiled_moves.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <stdexcept>
 
@@ -168,17 +169,23 @@ Cube turned(Cube cube, std::span<Move const> moves) {
   return cube;
 }
 
+namespace {
+std::atomic<bool> lane_kernel_wanted{true};
+}
+
 bool lane_kernel_runs() {
 #if defined(__x86_64__)
   static bool const runs = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
   }();
-  return runs;
+  return runs && lane_kernel_wanted.load(std::memory_order_relaxed);
 #else
   return false;
 #endif
 }
+
+void use_lane_kernel(bool use) { lane_kernel_wanted.store(use, std::memory_order_relaxed); }
 
 LanePrograms::LanePrograms(std::span<CompiledMoves const> programs) : programs_(programs.size()), rounds_(0) {
   for (CompiledMoves const& program : programs) rounds_ = std::max(rounds_, rounds_of(program));

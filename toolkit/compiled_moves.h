@@ -51,8 +51,13 @@ inline constexpr std::size_t kCompileRows = 8;
 // permute a row's bits, which the model's moves rule out.
 CompiledMoves compiled(std::span<Move const> moves);
 
-// True when this processor and its operating system run the lane kernel.
+// True when this processor and its operating system run the lane kernel,
+// unless a test has turned it off.
 bool lane_kernel_runs();
+
+// Tests turn the lane kernel off (false) to check the portable ways on a
+// processor that runs it, and on again.
+void use_lane_kernel(bool use);
 
 // Compiled lists as lane rounds, all with the same number of rounds (the
 // most any of them needs), so that rows turned by different lists run the

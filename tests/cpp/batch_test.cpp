@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "compiled_moves.h"
 #include "scramble.h"
 #include "test_support.h"
 
@@ -89,17 +90,21 @@ TEST(ApplyBatch, MatchesTheModelsMovesOnEveryRow) {
       {"X", 300, 1},
       {kEveryMove, 1000, 2},
   };
-  for (auto const& row : kRows) {
-    std::vector<std::string> const names = zelmo_test::split_names(row.moves);
-    std::vector<Cube> const cubes = sample_rows(row.rows);
-    std::vector<uint32_t> words = rows_of(cubes);
-    apply_batch(words, names, row.threads);
-    for (std::size_t i = 0; i < cubes.size(); ++i) {
-      ASSERT_EQ(row_at(words, i), raw(zelmo_test::turn(cubes[i], row.moves)))
-          << "moves " << row.moves << ", row " << i << " of " << row.rows << ", "
-          << row.threads << " threads";
+  for (bool const lanes : {true, false}) {  // the lane kernel where it runs, and the portable way
+    zelmo::detail::use_lane_kernel(lanes);
+    for (auto const& row : kRows) {
+      std::vector<std::string> const names = zelmo_test::split_names(row.moves);
+      std::vector<Cube> const cubes = sample_rows(row.rows);
+      std::vector<uint32_t> words = rows_of(cubes);
+      apply_batch(words, names, row.threads);
+      for (std::size_t i = 0; i < cubes.size(); ++i) {
+        ASSERT_EQ(row_at(words, i), raw(zelmo_test::turn(cubes[i], row.moves)))
+            << "moves " << row.moves << ", row " << i << " of " << row.rows << ", "
+            << row.threads << " threads, lane kernel " << lanes;
+      }
     }
   }
+  zelmo::detail::use_lane_kernel(true);
 }
 
 // Each calling thread has helpers of its own; several callers at once, each

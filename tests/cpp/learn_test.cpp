@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "compiled_moves.h"
 #include "cubies.h"
 #include "scramble.h"
 #include "states.h"
@@ -50,9 +51,12 @@ TYPED_TEST_SUITE(StepBatch, ActionTypes);
 // Odd counts, none, and enough rows for four threads to get their own.
 TYPED_TEST(StepBatch, TurnsEachRowByItsOwnMove) {
   std::vector<std::string> const all = every_move();
-  for (auto const& [rows, threads, names] :
-       {std::tuple{std::size_t{0}, 1, std::span<std::string const>(kFaceTurns)},
-        {std::size_t{1}, 1, kFaceTurns}, {std::size_t{37}, 2, all}, {std::size_t{20001}, 4, kFaceTurns}}) {
+  for (auto const& [rows, threads, names, lanes] :
+       {std::tuple{std::size_t{0}, 1, std::span<std::string const>(kFaceTurns), true},
+        {std::size_t{1}, 1, kFaceTurns, true}, {std::size_t{37}, 2, all, true},
+        {std::size_t{20001}, 4, kFaceTurns, true}, {std::size_t{20001}, 4, all, true},
+        {std::size_t{20001}, 2, kFaceTurns, false}}) {  // the lane kernel where it runs, and not
+    zelmo::detail::use_lane_kernel(lanes);
     std::vector<uint32_t> words = random_rows(rows, rows);
     std::vector<uint32_t> const before = words;
     std::vector<TypeParam> actions(rows);
@@ -62,9 +66,10 @@ TYPED_TEST(StepBatch, TurnsEachRowByItsOwnMove) {
     for (std::size_t row = 0; row < rows; ++row) {
       ASSERT_EQ(zelmo_test::raw(cube_at(words, row)),
                 zelmo_test::raw(turned(cube_at(before, row), names[static_cast<std::size_t>(actions[row])])))
-          << "row " << row << " of " << rows;
+          << "row " << row << " of " << rows << ", lane kernel " << lanes;
     }
   }
+  zelmo::detail::use_lane_kernel(true);
 }
 
 TEST(StepBatchRefusals, WriteNothing) {
@@ -97,18 +102,21 @@ TEST(StepBatchRefusals, WriteNothing) {
 
 TEST(Expand, GivesEveryChildInMoveOrder) {
   std::vector<std::string> const all = every_move();
-  std::vector<uint32_t> const words = random_rows(5, 2);
-  std::vector<uint32_t> children(words.size() * all.size());
-  zelmo::expand(words, children, all);
-  for (std::size_t row = 0; row < 5; ++row) {
-    for (std::size_t m = 0; m < all.size(); ++m) {
-      ASSERT_EQ(zelmo_test::raw(cube_at(children, row * all.size() + m)),
-                zelmo_test::raw(turned(cube_at(words, row), all[m])));
+  for (std::size_t const rows : {5, 1000}) {  // move by move, and compiled where the lane kernel runs
+    std::vector<uint32_t> const words = random_rows(rows, 2);
+    std::vector<uint32_t> children(words.size() * all.size());
+    zelmo::expand(words, children, all);
+    for (std::size_t row = 0; row < rows; ++row) {
+      for (std::size_t m = 0; m < all.size(); ++m) {
+        ASSERT_EQ(zelmo_test::raw(cube_at(children, row * all.size() + m)),
+                  zelmo_test::raw(turned(cube_at(words, row), all[m])));
+      }
     }
   }
-  std::vector<uint32_t> short_children(children.size() - 1, 7);
+  std::vector<uint32_t> const words = random_rows(5, 2);
+  std::vector<uint32_t> short_children(words.size() * all.size() - 1, 7);
   EXPECT_THROW(zelmo::expand(words, short_children, all), std::invalid_argument);
-  EXPECT_EQ(short_children, std::vector<uint32_t>(children.size() - 1, 7));
+  EXPECT_EQ(short_children, std::vector<uint32_t>(words.size() * all.size() - 1, 7));
 }
 
 // Each state is the one before turned by the recorded move, and the moves
