@@ -219,17 +219,23 @@ class CubeVectorEnv(gymnasium.vector.VectorEnv[Observation, NDArray[np.int64], N
         """Turns env i's cube by moves[actions[i]], or resets it if it ended
         at the step before."""
         resetting = self._ended
-        chosen = np.where(resetting, 0, np.asarray(actions).reshape(self.num_envs))
+        any_resetting = bool(resetting.any())
+        chosen: NDArray[Any] = np.asarray(actions).reshape(self.num_envs)
+        if any_resetting:  # their actions are ignored, and may be anything
+            chosen = np.where(resetting, 0, chosen)
         toolkit.step_batch(self._states, chosen, self._rules.moves)
         self._steps += 1
         solved = toolkit.solved_mask(self._states)
-        terminated = solved & ~resetting
-        truncated = (self._steps >= self._rules.max_steps) & ~terminated & ~resetting
-        rewards = np.where(resetting, 0.0, self._rules.rewards(solved))
-        if resetting.any():
+        rewards = self._rules.rewards(solved)
+        truncated = self._steps >= self._rules.max_steps
+        if any_resetting:
+            solved &= ~resetting
+            truncated &= ~resetting
+            rewards[resetting] = 0.0
             self._start(resetting, None)
-        self._ended = terminated | truncated
-        return self._rules.observe(self._states), rewards, terminated, truncated, {}
+        truncated &= ~solved
+        self._ended = solved | truncated
+        return self._rules.observe(self._states), rewards, solved, truncated, {}
 
     def _start(self, which: NDArray[np.bool_], options: dict[str, Any] | None) -> None:
         seeds = self._streams[which] + self._episodes[which]  # wraps modulo 2**64

@@ -142,6 +142,21 @@ void turn_in_lanes(void const* job, std::size_t first, std::size_t count) noexce
   lane_rows.programs.turn(lane_rows.rows + kRowWords * first, count);
 }
 
+// Cube::isSolved without a call a row: the solved cube is equal, face by
+// face under each centre colour, to every cube whose words are each nine
+// stickers of their centre's colour (high bits clear) with the six colours
+// on the six centres, and to no other.
+bool solved_row(uint32_t const* row) {
+  bool uniform = true;
+  unsigned centres = 0;
+  for (std::size_t face = 0; face < kRowWords; ++face) {
+    uint32_t const centre = row[face] >> 12 & 7u;
+    uniform &= row[face] == centre * detail::kOnesPerSticker;
+    centres |= 1u << centre;
+  }
+  return uniform && centres == 0b1111110u;
+}
+
 }  // namespace
 
 namespace detail {
@@ -214,10 +229,8 @@ void apply_batch(std::span<uint32_t> words, std::span<std::string const> moves,
 
 std::vector<uint8_t> solved_mask(std::span<uint32_t const> words) {
   std::vector<uint8_t> solved(detail::row_count(words.size()));
-  Cube cube;
   for (std::size_t row = 0; row < solved.size(); ++row) {
-    std::copy_n(words.begin() + kRowWords * row, kRowWords, FaceAccess::words(cube).begin());
-    solved[row] = cube.isSolved() ? 1 : 0;
+    solved[row] = solved_row(words.data() + kRowWords * row) ? 1 : 0;
   }
   return solved;
 }

@@ -177,7 +177,8 @@ bool lane_kernel_runs() {
 #if defined(__x86_64__)
   static bool const runs = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+           __builtin_cpu_supports("bmi2");
   }();
   return runs && lane_kernel_wanted.load(std::memory_order_relaxed);
 #else

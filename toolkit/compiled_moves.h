@@ -9,8 +9,9 @@
 // lane (one permutation), rotates each lane by its own amount and keeps
 // its own bits, ORed into the result. A face turn takes about six rounds,
 // a long list about nine. It runs where the processor and the operating
-// system run AVX-512F and VL (lane_kernel_runs); elsewhere callers take
-// the portable ways.
+// system run AVX-512F and VL, and BMI2 (lane_kernel_runs, which the other
+// vector kernels of the toolkit go by too); elsewhere callers take the
+// portable ways.
 
 #ifndef ZELMO_TOOLKIT_COMPILED_MOVES_H_
 #define ZELMO_TOOLKIT_COMPILED_MOVES_H_

@@ -10,6 +10,7 @@
 #include "compiled_moves.h"
 #include "cubies.h"
 #include "scramble.h"
+#include "sticker_bytes.h"
 #include "stickers.h"
 
 namespace zelmo {
@@ -19,8 +20,7 @@ using detail::CompiledMoves;
 using detail::FaceAccess;
 using detail::LanePrograms;
 using detail::Move;
-
-constexpr std::size_t kCentre = 4;
+using detail::StickerBytes;
 
 std::string count_text(std::size_t count) { return std::to_string(count); }
 
@@ -152,31 +152,6 @@ Cube walk(Walk const& how, RandomWords& random, uint32_t* states, uint8_t* actio
 
 // ----- Encodings -------------------------------------------------------------
 
-// The colour code of sticker `index` of facelet face `face`.
-uint8_t code_at(uint32_t const* row, std::size_t face, std::size_t index) {
-  return static_cast<uint8_t>(row[kStorageSlot[face]] >> (3 * index) & 7u);
-}
-
-// For each colour code, the facelet face whose centre carries it (6: none).
-std::array<uint8_t, 8> faces_by_centre(uint32_t const* row) {
-  std::array<uint8_t, 8> face_of;
-  face_of.fill(6);
-  for (uint8_t face = 0; face < 6; ++face) face_of[code_at(row, face, kCentre)] = face;
-  return face_of;
-}
-
-template <typename Sticker>
-void each_sticker(std::span<uint32_t const> words, Sticker const& sticker) {
-  for (std::size_t row = 0; row < words.size() / kRowWords; ++row) {
-    uint32_t const* const faces = words.data() + kRowWords * row;
-    for (std::size_t face = 0; face < 6; ++face) {
-      for (std::size_t index = 0; index < 9; ++index) {
-        sticker(faces, row * kStickers + 9 * face + index, code_at(faces, face, index));
-      }
-    }
-  }
-}
-
 template <std::size_t N, std::size_t Count>
 void mark_pieces(std::array<uint8_t, Count> const& piece_at, std::array<uint8_t, Count> const& turn_at,
                  std::size_t first_row, uint8_t* out) {
@@ -267,29 +242,31 @@ void starting_states(std::span<uint64_t const> seeds, std::optional<std::size_t>
 
 void stickers(std::span<uint32_t const> words, std::span<uint8_t> out) {
   check_size("out", out.size(), kStickers * detail::row_count(words.size()));
-  each_sticker(words, [&out](uint32_t const*, std::size_t at, uint8_t code) { out[at] = code; });
+  detail::sticker_bytes(words, StickerBytes::kColourCodes, out.data());
 }
 
 void facelet_faces(std::span<uint32_t const> words, std::span<uint8_t> out) {
   check_size("out", out.size(), kStickers * detail::row_count(words.size()));
-  std::array<uint8_t, 8> face_of{};
-  uint32_t const* faces_of = nullptr;
-  each_sticker(words, [&](uint32_t const* row, std::size_t at, uint8_t code) {
-    if (row != faces_of) face_of = faces_by_centre(faces_of = row);
-    out[at] = face_of[code];
-  });
+  detail::sticker_bytes(words, StickerBytes::kCentreFaces, out.data());
 }
 
+// A few rows at a time: their faces, then a 1 for each.
 template <typename Item>
 void one_hot(std::span<uint32_t const> words, std::span<Item> out) {
-  check_size("out", out.size(), kOneHotItems * detail::row_count(words.size()));
+  std::size_t const rows = detail::row_count(words.size());
+  check_size("out", out.size(), kOneHotItems * rows);
   std::ranges::fill(out, Item{0});
-  std::array<uint8_t, 8> face_of{};
-  uint32_t const* faces_of = nullptr;
-  each_sticker(words, [&](uint32_t const* row, std::size_t at, uint8_t code) {
-    if (row != faces_of) face_of = faces_by_centre(faces_of = row);
-    if (face_of[code] < 6) out[6 * at + face_of[code]] = Item{1};
-  });
+  constexpr std::size_t kRowsAtOnce = 64;
+  std::array<uint8_t, kRowsAtOnce * kStickers> faces;
+  for (std::size_t first = 0; first < rows; first += kRowsAtOnce) {
+    std::size_t const count = std::min(kRowsAtOnce, rows - first);
+    detail::sticker_bytes(words.subspan(kRowWords * first, kRowWords * count), StickerBytes::kCentreFaces,
+                          faces.data());
+    Item* const encoded = out.data() + kOneHotItems * first;
+    for (std::size_t at = 0; at < count * kStickers; ++at) {
+      if (faces[at] < 6) encoded[6 * at + faces[at]] = Item{1};
+    }
+  }
 }
 
 template void one_hot<uint8_t>(std::span<uint32_t const>, std::span<uint8_t>);

@@ -214,6 +214,23 @@ TEST(SolvedMask, MarksExactlyTheSolvedRows) {
   std::vector<Cube> const cubes{Cube(), Cube().R(), Cube().X().Y2(), zelmo_test::scrambled(4),
                                 Cube().R().R_prime()};
   EXPECT_EQ(zelmo::solved_mask(rows_of(cubes)), (std::vector<uint8_t>{1, 0, 1, 0, 1}));
+  // As isSolved says, on stray states too: uniform faces with a colour
+  // twice or a code 0 or 7, a high bit on a solved cube, arbitrary words.
+  std::vector<Cube> strays = sample_rows(200);
+  uint32_t const ones = zelmo::detail::kOnesPerSticker;
+  for (Words const words : {Words{ones, 3 * ones, 6 * ones, 5 * ones, 4 * ones, ones},
+                            Words{0, 3 * ones, 6 * ones, 5 * ones, 4 * ones, 2 * ones},
+                            Words{7 * ones, 3 * ones, 6 * ones, 5 * ones, 4 * ones, 2 * ones},
+                            Words{ones | 1u << 30, 3 * ones, 6 * ones, 5 * ones, 4 * ones, 2 * ones},
+                            Words{2 * ones, 3 * ones, 6 * ones, 5 * ones, 4 * ones, ones}}) {
+    strays.push_back(from_raw(words));
+  }
+  std::vector<uint8_t> const mask = zelmo::solved_mask(rows_of(strays));
+  for (std::size_t i = 0; i < strays.size(); ++i) {
+    Cube stray = strays[i];
+    EXPECT_EQ(mask[i], stray.isSolved() ? 1 : 0) << "row " << i;
+  }
+  EXPECT_EQ(mask.back(), 1);  // U and D swapped: the cube held upside down
   EXPECT_TRUE(zelmo::solved_mask(std::vector<uint32_t>{}).empty());
   EXPECT_THROW(zelmo::solved_mask(std::vector<uint32_t>(7)), std::invalid_argument);
 }

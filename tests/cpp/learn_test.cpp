@@ -168,8 +168,15 @@ TEST(Encodings, AgreeWithTheStateReadersAndThePieces) {
   std::vector<uint8_t> codes(6 * zelmo::kStickers), faces(codes.size()), hot(6 * zelmo::kOneHotItems);
   std::vector<double> hot_doubles(hot.size());
   std::vector<uint8_t> cubies(6 * zelmo::kCubieOneHotItems);
+  zelmo::detail::use_lane_kernel(false);  // the portable way gives the same bytes
   zelmo::stickers(words, codes);
   zelmo::facelet_faces(words, faces);
+  std::vector<uint8_t> const portable_codes = codes, portable_faces = faces;
+  zelmo::detail::use_lane_kernel(true);
+  zelmo::stickers(words, codes);
+  zelmo::facelet_faces(words, faces);
+  EXPECT_EQ(codes, portable_codes);
+  EXPECT_EQ(faces, portable_faces);
   zelmo::one_hot<uint8_t>(words, hot);
   zelmo::one_hot<double>(words, hot_doubles);
   zelmo::cubie_one_hot(words, cubies);
