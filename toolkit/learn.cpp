@@ -16,7 +16,6 @@
 namespace zelmo {
 namespace {
 
-using detail::CompiledMoves;
 using detail::FaceAccess;
 using detail::LanePrograms;
 using detail::Move;
@@ -58,7 +57,7 @@ void check_actions(std::span<Action const> actions, std::size_t moves) {
 // enough to pay for compiling them; otherwise none.
 std::optional<LanePrograms> lane_programs(std::span<Move const> moves, std::size_t rows) {
   if (!detail::lane_kernel_runs() || rows < detail::kCompileRows * moves.size()) return std::nullopt;
-  std::vector<CompiledMoves> programs;
+  std::vector<detail::CompiledMoves> programs;
   programs.reserve(moves.size());
   for (Move const& move : moves) programs.push_back(detail::compiled({&move, 1}));
   return LanePrograms(programs);
