@@ -32,7 +32,7 @@ std::vector<std::string> solve(Cube const &cube, int max_length, double timeout)
   SolveOptions options{max_length, std::nullopt};
   if (!(timeout < 0)) options.timeout = std::chrono::duration<double>(timeout);
   std::vector<std::string> moves;
-  zelmo::toolkit_binding::without_lock([&] { moves = zelmo::solve(copy, options); });
+  zelmo::toolkit_binding::interruptible_without_lock([&] { moves = zelmo::solve(copy, options); });
   return moves;
 }
 
@@ -60,9 +60,12 @@ inline PyObject *prepare_with_cache(PyObject *name) {
     return nullptr;
   }
   try {
-    zelmo::toolkit_binding::without_lock([&] { zelmo::prepare(file); });
+    zelmo::toolkit_binding::interruptible_without_lock([&] { zelmo::prepare(file); });
   } catch (std::filesystem::filesystem_error const &error) {
     raise_os_error(error, name);
+    return nullptr;
+  } catch (zelmo::Interrupted const &) {
+    zelmo::toolkit_binding::raise_interrupted();
     return nullptr;
   } catch (...) {
     zelmo::swig_guards::raise_current_exception();
@@ -79,6 +82,9 @@ inline PyObject *prepare_with_cache(PyObject *name) {
   try {
     ZELMO_REQUIRE_INTACT_ARGUMENTS("$symname");
     $action
+  } catch (zelmo::Interrupted const &) {
+    zelmo::toolkit_binding::raise_interrupted();
+    SWIG_fail;
   } catch (std::exception const &e) {
     if (dynamic_cast<zelmo::NoSolution const *>(&e) || dynamic_cast<std::invalid_argument const *>(&e)) {
       PyErr_SetString(PyExc_ValueError, e.what());

@@ -166,3 +166,17 @@ class Cube {
     bool __ne__(Cube const &other) { return !(*$self == other); }
   }
 };
+
+/* zelmo.__version__: the installed distribution's version, read from its
+ * metadata when first asked for, so that the import stays as quick as the
+ * extension's own. */
+%pythoncode %{
+def __getattr__(name):
+    if name == "__version__":
+        import importlib.metadata
+
+        version = importlib.metadata.version("zelmo")
+        globals()["__version__"] = version
+        return version
+    raise AttributeError(f"module {__name__!r} has no attribute {name!r}")
+%}

@@ -9,6 +9,9 @@ from typing import overload
 
 from zelmo_strings import StringVector
 
+# The installed distribution's version, as pip show zelmo gives it.
+__version__: str
+
 class SwigPyIterator:
     """SWIG's iterator class; no zelmo function returns one."""
 

@@ -8,10 +8,30 @@
  * Importing this module imports zelmo first and changes nothing in it.
  *
  * One file per area, each owning its functions and their Python wrappers:
- * states, notation, solver, scrambles, batch moves, learners, the command line.
+ * states, notation, solver, scrambles, batch moves, learners, the command line,
+ * pictures.
  */
 
-%module zelmo_toolkit
+%define ZELMO_TOOLKIT_DOCSTRING
+"The zelmo toolkit: what is built beside the model, for zelmo.Cube.
+
+States in and out: to_facelets, from_facelets, to_colors, from_colors,
+from_net, faces, from_faces, state, key. Move notation: parse, to_text,
+invert, simplify, apply. Solving: solve, prepare. Scrambles: random_cube,
+scramble. Many cubes at once: apply_batch, random_states, solved_mask,
+to_cubes, from_cubes.
+
+Functions take zelmo.Cube instances and return new ones; everything else is
+a plain str, int, tuple or list. A wrong type is TypeError and a wrong value
+ValueError, each naming the function and what was expected. Long work
+(solve, scramble, prepare, apply_batch) releases the interpreter lock.
+
+Importing the module registers zelmo.Cube with copyreg, so that pickle,
+copy.deepcopy and multiprocessing carry cubes; it changes nothing else in
+zelmo. python -m zelmo_toolkit runs the command line (zelmo --help)."
+%enddef
+
+%module(docstring=ZELMO_TOOLKIT_DOCSTRING) zelmo_toolkit
 
 %include "runtime_guards.i"
 
@@ -38,6 +58,8 @@ import zelmo
 %{
 #include <exception>
 
+#include "interrupt.h"
+
 namespace zelmo::toolkit_binding {
 inline void raise_value_error(std::invalid_argument const &error) {
   PyObject *message = PyUnicode_DecodeUTF8(error.what(), static_cast<Py_ssize_t>(std::strlen(error.what())),
@@ -63,6 +85,57 @@ void without_lock(Work const &work) {
   Py_END_ALLOW_THREADS
   if (failure) std::rethrow_exception(failure);
 }
+
+// Whether this is the thread Python runs signal handlers on.
+inline bool on_main_thread() {
+  PyObject *threading = PyImport_ImportModule("threading");
+  PyObject *main = threading ? PyObject_CallMethod(threading, "main_thread", nullptr) : nullptr;
+  PyObject *ident = main ? PyObject_GetAttrString(main, "ident") : nullptr;
+  bool const on_main = ident && PyLong_AsUnsignedLong(ident) == PyThread_get_thread_ident();
+  Py_XDECREF(ident);
+  Py_XDECREF(main);
+  Py_XDECREF(threading);
+  PyErr_Clear();
+  return on_main;
+}
+
+// The poll of interruptible_without_lock: takes the lock back and runs the
+// pending signal handlers; true when one raised, its exception left set.
+inline bool signal_handler_raised(void *saved) noexcept {
+  PyThreadState *&state = *static_cast<PyThreadState **>(saved);
+  PyEval_RestoreThread(state);
+  bool const raised = PyErr_CheckSignals() != 0;
+  state = PyEval_SaveThread();
+  return raised;
+}
+
+// As without_lock, for work that asks interrupt_requested() (interrupt.h):
+// on the main thread, Ctrl-C stops it within about kPollInterval, and the
+// caller gets the signal handler's exception (KeyboardInterrupt) through
+// raise_interrupted. Other threads wait for no lock to poll: Python runs
+// signal handlers on the main thread only.
+template <class Work>
+void interruptible_without_lock(Work const &work) {
+  if (!on_main_thread()) return without_lock(work);
+  std::exception_ptr failure;
+  PyThreadState *state = PyEval_SaveThread();
+  {
+    zelmo::InterruptPoll poll(signal_handler_raised, &state);
+    try {
+      work();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  PyEval_RestoreThread(state);
+  if (failure) std::rethrow_exception(failure);
+}
+
+// For zelmo::Interrupted: the exception its poll left set, or
+// KeyboardInterrupt.
+inline void raise_interrupted() {
+  if (!PyErr_Occurred()) PyErr_SetNone(PyExc_KeyboardInterrupt);
+}
 }  // namespace zelmo::toolkit_binding
 %}
 %exception {
@@ -71,6 +144,9 @@ void without_lock(Work const &work) {
     $action
   } catch (std::invalid_argument const &error) {
     zelmo::toolkit_binding::raise_value_error(error);
+    SWIG_fail;
+  } catch (zelmo::Interrupted const &) {
+    zelmo::toolkit_binding::raise_interrupted();
     SWIG_fail;
   } catch (...) {
     zelmo::swig_guards::raise_current_exception();
@@ -86,6 +162,13 @@ void without_lock(Work const &work) {
 def _as_own(*functions):
     for function in functions:
         function.__module__ = __name__
+
+
+def __getattr__(name):
+    # zelmo and this module come in one distribution, with one version.
+    if name == "__version__":
+        return zelmo.__version__
+    raise AttributeError(f"module {__name__!r} has no attribute {name!r}")
 %}
 
 %include "toolkit_states.i"
@@ -95,3 +178,4 @@ def _as_own(*functions):
 %include "toolkit_batch.i"
 %include "toolkit_learn.i"
 %include "toolkit_cli.i"
+%include "toolkit_image.i"

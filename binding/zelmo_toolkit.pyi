@@ -13,6 +13,9 @@ from typing import Any
 from zelmo import Cube
 from zelmo_strings import StringVector
 
+# The version of the distribution zelmo and this module come in: zelmo.__version__.
+__version__: str
+
 # ----- States ----------------------------------------------------------------
 # The readers accept only states a real cube can be in; a fault is ValueError
 # naming the first one and where it is. Text must be str.
@@ -91,6 +94,39 @@ def solved_mask(states: Any) -> Any: ...
 # The rows as new cubes, and cubes as a NumPy (N, 6) uint32 array.
 def to_cubes(states: Any) -> list[Cube]: ...
 def from_cubes(cubes: Iterable[Cube]) -> Any: ...
+
+# ----- Pictures ----------------------------------------------------------------
+# view: "cube", "net" or "top"; size: the larger side in pixels, 1 to 10000;
+# mask: a stage ("cross", "f2l", "f2l_1" ... "f2l_4", "ll", "oll", "line",
+# "corners", "edges"), 54 characters 1 and 0, or the places to keep ("U0" ...
+# "B8"); arrows: sequences of places; colors: six colours in U R F D L B
+# order or a dict by face letter (#rgb, #rrggbb or a name); case: algorithm
+# text, drawing the state it solves. ValueError naming the parameter for a
+# bad value. Every sticker carries data-sticker="U0" ... and its fill.
+
+_Mask = str | Iterable[str] | None
+_Arrows = Iterable[Sequence[str]]
+_Colors = Sequence[str] | dict[str, str] | None
+
+# The picture as SVG text.
+def svg(cube: Cube, view: str = "cube", size: int = 200, mask: _Mask = None, arrows: _Arrows = (),
+        colors: _Colors = None, case: str | None = None) -> str: ...
+# The same picture as PNG; ImportError naming zelmo[images] without its rasteriser.
+def png(cube: Cube, view: str = "cube", size: int = 200, mask: _Mask = None, arrows: _Arrows = (),
+        colors: _Colors = None, case: str | None = None) -> bytes: ...
+
+# A picture a notebook shows: the SVG, and a PNG when zelmo[images] is there.
+class Image:
+    svg: str
+    def __init__(self, svg: str) -> None: ...
+    def _repr_svg_(self) -> str: ...
+    def _repr_png_(self) -> bytes | None: ...
+
+def image(cube: Cube, view: str = "cube", size: int = 200, mask: _Mask = None, arrows: _Arrows = (),
+          colors: _Colors = None, case: str | None = None) -> Image: ...
+# One self-contained HTML page that plays the moves on the cube.
+def html_player(cube: Cube, moves: _Moves, view: str = "cube", title: str | None = None,
+                size: int = 300) -> str: ...
 
 # ----- Learners --------------------------------------------------------------
 # Actions index a list of moves: FACE_TURNS (U U2 U' R R2 R' F F2 F' D D2 D'

@@ -10,9 +10,11 @@ declarations with their comments.
 
 from __future__ import annotations
 
+import importlib
 import importlib.util
 import pathlib
 import re
+import xml.etree.ElementTree as ET
 from typing import Any
 
 from mkdocs.structure.files import File, Files
@@ -24,6 +26,11 @@ PYTHON_MODULES = ("zelmo", "zelmo_strings", "zelmo_toolkit", "zelmo_gym")
 # Where the installed headers are listed: install(FILES ... DESTINATION ...).
 HEADER_FOLDERS = ("core", "toolkit")
 REFERENCE_SECTION = "API reference"
+# The model page's figure of the sticker numbering and the facelet order,
+# drawn by the toolkit's own pictures once the installed toolkit has them.
+NUMBERING_FIGURE = "figures/sticker-numbering.svg"
+NUMBERING_MARKER = "<!-- figure: sticker numbering -->"
+SVG = "http://www.w3.org/2000/svg"
 
 INSTALL_FILES = re.compile(r"install\(FILES\s+([^)]*?)\s+DESTINATION", re.S)
 GUARD = re.compile(r"^#(ifndef|define|endif)\b.*_H_\b")
@@ -118,10 +125,52 @@ def declarations_markdown(lines: list[str]) -> str:
     return "\n".join(out)
 
 
+def numbering_figure() -> str | None:
+    """The net of the solved cube as the toolkit draws it, each sticker
+    labelled with its place (U0 ... B8) and its index in the facelet order
+    (0 ... 53); None when the installed toolkit draws no pictures."""
+    toolkit = importlib.import_module("zelmo_toolkit")
+    if not hasattr(toolkit, "svg"):
+        return None
+    zelmo = importlib.import_module("zelmo")
+    ET.register_namespace("", SVG)
+    root = ET.fromstring(toolkit.svg(zelmo.Cube(), view="net", size=720))
+    parents = {child: parent for parent in root.iter() for child in parent}
+    stickers = [e for e in root.iter() if e.get("data-sticker")]
+    order = {f"{face}{k}": 9 * i + k for i, face in enumerate("URFDLB") for k in range(9)}
+    for sticker in stickers:
+        x, y, w, h = (float(sticker.get(a, "0")) for a in ("x", "y", "width", "height"))
+        place = sticker.get("data-sticker", "")
+        for dy, text, scale in ((-0.1, place, 0.3), (0.22, str(order[place]), 0.2)):
+            label = ET.SubElement(parents[sticker], f"{{{SVG}}}text", {
+                "x": f"{x + w / 2:.1f}", "y": f"{y + h * (0.5 + dy):.1f}",
+                "font-family": "sans-serif", "font-size": f"{h * scale:.1f}",
+                "text-anchor": "middle", "dominant-baseline": "central",
+                "fill": "#000", "stroke": "#fff", "stroke-width": f"{h * 0.02:.1f}",
+                "paint-order": "stroke",
+            })
+            label.text = text
+    return ET.tostring(root, encoding="unicode")
+
+
+def on_page_markdown(markdown: str, page: Any, **kwargs: Any) -> str:
+    if page.file.src_uri == "model.md" and numbering_figure() is not None:
+        figure = (
+            f"![The sticker numbering and the facelet order]({NUMBERING_FIGURE})\n\n"
+            "The same net as the toolkit's `svg(cube, view=\"net\")` draws it: each"
+            " sticker with its place and, below, its index in the facelet order."
+        )
+        markdown = markdown.replace(NUMBERING_MARKER, figure)
+    return markdown
+
+
 def generated_pages() -> dict[str, str]:
     pages = {f"reference/python/{name}.md": python_page(name) for name in python_modules()}
     for header in public_headers():
         pages[f"reference/cpp/{header.stem}.md"] = header_page(header)
+    figure = numbering_figure()
+    if figure is not None:
+        pages[NUMBERING_FIGURE] = figure
     return pages
 
 

@@ -54,8 +54,15 @@
 // They make solve several times faster (README: the benchmark); without a
 // timeout its answers stay the same.
 //
+// Stopping: solve and prepare(cache_file) ask the calling thread's
+// InterruptPoll (interrupt.h) a few times a second whether to stop, and
+// throw zelmo::Interrupted when it says so, changing nothing (the Python
+// module's poll is Ctrl-C).
+//
 // Thread safety: any number of threads may solve at once; the first calls
-// wait for one build of the tables.
+// wait for one build of the tables. A child of fork() starts afresh: it
+// waits for no build its parent's threads had under way, and builds what
+// it lacks.
 
 #ifndef ZELMO_TOOLKIT_SOLVER_H_
 #define ZELMO_TOOLKIT_SOLVER_H_
@@ -105,17 +112,25 @@ void prepare();
 
 // As prepare(), and also gives solve the exact tables (see above). All the
 // tables are read from `cache_file` when it holds valid ones (its format,
-// a fingerprint of the move tables, every size and a checksum are checked);
-// otherwise they are built (seconds, on every core) and written there
-// through a temporary file in the same folder that is renamed into place,
-// so that no reader sees half a file. A wrong file is replaced. Throws
-// std::filesystem::filesystem_error, before building the exact tables, when
-// the file is not valid and cannot be written. Without a timeout solutions
-// stay the same with or without the exact tables; only their speed changes.
-// Thread-safe; solve calls under way go on with the tables they started
-// with. The checks guard against damage, not against a file made to
-// deceive: such a file can slow solve or hide solutions from it (NoSolution),
-// but not make it read outside its tables or return a wrong solution.
+// a fingerprint of the move tables, every size against the expected ones
+// and the file's own before anything is allocated, and a checksum are
+// checked); otherwise they are built (seconds, on every core) and written
+// there through a temporary file in the same folder, with a short name of
+// its own, created only once the tables are built and renamed into place,
+// so that no reader sees half a file and an interrupted build leaves
+// nothing. A wrong file is replaced. Only a regular file (or a link to
+// one) is read or replaced: any other existing `cache_file` (a device, a
+// FIFO, a socket, a folder) throws std::filesystem::filesystem_error at
+// once (EINVAL; EISDIR for a folder), opening nothing that could block.
+// Throws the same, before building the exact tables, when the file is not
+// valid and cannot be written; Interrupted as above. Without a timeout
+// solutions stay the same with or without the exact tables; only their
+// speed changes. Thread-safe; solve calls under way go on with the tables
+// they started with. The checks guard against damage, not against a file
+// made to deceive: such a file can slow solve or hide solutions from it
+// (NoSolution), but not make it read outside its tables or return a wrong
+// solution, since the search records a solution only where the cube's
+// pieces are solved.
 void prepare(std::filesystem::path const& cache_file);
 
 }  // namespace zelmo

@@ -399,8 +399,58 @@ def exercise_learn():
         raises(TypeError, name, None, bytearray(960), starts="states must be a buffer")
 
 
+
+# ----- Pictures --------------------------------------------------------------
+# PNG goes through the rasteriser's own extension, which is no code of ours:
+# png is left to the test suite.
+
+
+def exercise_images():
+    cube = scrambled()
+    for view in ("net", "cube", "top"):
+        for mask, arrows in (("", ""), ("f2l_2", "0 2;2 8 6"), ("1" * 54, "4 0")):
+            text = call("_svg", cube, view, 40, mask, arrows, " ".join(["#abc"] * 6), "R U // <&>")
+            assert text.startswith("<svg ") and "&lt;&amp;&gt;" in text
+        assert 'data-sticker="U0"' in zelmo_toolkit.image(cube, view=view, colors={"U": "red"}).svg
+    assert call("_color", "Orange") == "#ff5800"
+    for bad in ("", "#12", "x" * 100, "\udc80"):
+        raises(ValueError, "_color", bad)
+    for arguments, starts in (
+        (("side", 40, "", "", "", ""), "view must be"),
+        (("cube", 0, "", "", "", ""), "size must be"),
+        (("cube", 40, "f2l_9", "", "", ""), "mask must be"),
+        (("cube", 40, "", "0", "", ""), "arrows: arrow 1 has 1"),
+        (("top", 40, "", "0 22", "", ""), "arrows: arrow 1: F4 is not shown"),
+        (("cube", 40, "", "", "#fff", ""), "colors: six colours"),
+        (("cube", 40, "", "", "#fff " * 5 + "teal", ""), "colour must be"),
+        (("cube", 40, "", "", "", "R Q"), "case: column 3"),
+    ):
+        raises(ValueError, "_svg", cube, *arguments, starts=starts)
+    raises(TypeError, "_svg", cube, "cube", "40", "", "", "", "")
+    refuses_non_cubes("_svg", "cube", 40, "", "", "", "")
+    for bad, error in (({"size": True}, TypeError), ({"mask": [5]}, TypeError), ({"mask": ["X"]}, ValueError),
+                       ({"arrows": "U0"}, TypeError), ({"colors": {"Q": "red"}}, ValueError),
+                       ({"colors": [None] * 6}, TypeError), ({"case": b"R"}, TypeError)):
+        try:
+            zelmo_toolkit.svg(cube, **bad)
+        except error:
+            pass
+        else:
+            raise AssertionError(f"svg took {bad}")
+
+    names = ["R", "U", "R'", "U'"]
+    for moves in ("(R U R' U')", names, tuple(names), StringVector(names)):
+        page = call("_html_player", cube, moves, "top", "<T>", 60)
+        assert page.count("<li>") == 4 and "&lt;T&gt;" in page
+    for moves, view, size, error in (("R Q", "cube", 60, ValueError), (["R3"], "cube", 60, ValueError),
+                                     (5, "cube", 60, TypeError), ("R", "side", 60, ValueError),
+                                     ("R", "cube", 0, ValueError)):
+        raises(error, "_html_player", cube, moves, view, "", size)
+    refuses_non_cubes("_html_player", "R", "cube", "", 60)
+
+
 SECTIONS = [exercise_states, exercise_notation, exercise_solver, exercise_batch, exercise_scrambles,
-            exercise_learn]
+            exercise_learn, exercise_images]
 
 
 def main():

@@ -51,7 +51,9 @@ struct Shared {
     for (Cube const& cube : cubes) small_solutions.push_back(zelmo::solve(cube));
     fs::remove(file);
     zelmo::prepare(file);
-    std::optional<std::vector<Block>> blocks = read_table_file(file, tables().fingerprint());
+    std::vector<std::size_t> sizes = tables().depth_bytes();
+    for (std::size_t size : exact_table_block_sizes()) sizes.push_back(size);
+    std::optional<std::vector<Block>> blocks = read_table_file(file, tables().fingerprint(), sizes);
     if (!blocks) return;
     std::size_t const first = blocks->size() - exact_table_block_sizes().size();
     exact = exact_tables_from(tables(), std::vector<Block>(blocks->begin() + static_cast<std::ptrdiff_t>(first), blocks->end()));

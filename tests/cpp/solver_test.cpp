@@ -260,7 +260,7 @@ TEST(Solver, NoSolutionNamesTheLengthAndTheBudget) {
     SolveOptions options;
     char const* message;
   } kRows[] = {
-      {{.max_length = 1, .timeout = {}}, "no solution of at most 1 moves exists (no time budget)"},
+      {{.max_length = 1, .timeout = {}}, "no solution of at most 1 move exists (no time budget)"},
       {{.max_length = 3, .timeout = std::chrono::seconds(60)},
        "no solution of at most 3 moves exists (time budget 60 s)"},
       {{.max_length = 21, .timeout = std::chrono::duration<double>(0)},

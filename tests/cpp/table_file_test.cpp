@@ -4,7 +4,10 @@
 #include "solver/table_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -54,16 +57,38 @@ class TableFileTest : public ::testing::Test {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
   }
 
+  std::optional<std::vector<Block>> read(fs::path const& file, uint64_t fingerprint = kFingerprint) const {
+    return read_table_file(file, fingerprint, sizes_);
+  }
+
   fs::path folder_, file_;
   std::vector<Block> const blocks_{{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {}, {42}};
+  std::vector<std::size_t> const sizes_{11, 0, 1};
 };
+
+// The most memory the process has held, in bytes.
+std::size_t peak_memory() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+}
+
+template <class Writing>
+void expect_refused(Writing writing, std::errc error, char const* what) {
+  try {
+    writing();
+    ADD_FAILURE() << "no error for " << what;
+  } catch (fs::filesystem_error const& e) {
+    EXPECT_EQ(e.code(), error) << what;
+  }
+}
 
 TEST_F(TableFileTest, WhatIsWrittenIsReadBack) {
   write(blocks_);
-  EXPECT_EQ(read_table_file(file_, kFingerprint), blocks_);
+  EXPECT_EQ(read(file_), blocks_);
   EXPECT_EQ(files_in_folder(), 1u);
   write({{9, 9}});  // a later file replaces the earlier
-  EXPECT_EQ(read_table_file(file_, kFingerprint), (std::vector<Block>{{9, 9}}));
+  EXPECT_EQ(read_table_file(file_, kFingerprint, std::vector<std::size_t>{2}), (std::vector<Block>{{9, 9}}));
 }
 
 TEST_F(TableFileTest, AnyOtherFileIsNotRead) {
@@ -85,12 +110,47 @@ TEST_F(TableFileTest, AnyOtherFileIsNotRead) {
   };
   for (auto const& c : kChanges) {
     set_bytes(c.change(good));
-    EXPECT_FALSE(read_table_file(file_, kFingerprint)) << c.what;
+    EXPECT_FALSE(read(file_)) << c.what;
   }
   set_bytes(good);
-  EXPECT_FALSE(read_table_file(file_, kFingerprint + 1)) << "another fingerprint";
-  EXPECT_FALSE(read_table_file(folder_ / "missing.bin", kFingerprint)) << "a missing file";
-  EXPECT_FALSE(read_table_file(folder_, kFingerprint)) << "a folder";
+  EXPECT_FALSE(read(file_, kFingerprint + 1)) << "another fingerprint";
+  EXPECT_FALSE(read_table_file(file_, kFingerprint, std::vector<std::size_t>{11, 1, 0})) << "other sizes";
+  EXPECT_FALSE(read_table_file(file_, kFingerprint, std::vector<std::size_t>{11, 0})) << "fewer blocks";
+  EXPECT_FALSE(read(folder_ / "missing.bin")) << "a missing file";
+  EXPECT_FALSE(read(folder_)) << "a folder";
+}
+
+TEST_F(TableFileTest, ClaimedSizesAreCheckedBeforeAnythingIsAllocated) {
+  write(blocks_);
+  std::string claiming = bytes();
+  uint64_t const huge = uint64_t{1} << 30;
+  std::memcpy(&claiming[40], &huge, sizeof huge);  // the first block's size
+  set_bytes(claiming);
+  std::size_t const before = peak_memory();
+  EXPECT_FALSE(read_table_file(file_, kFingerprint, std::vector<std::size_t>{huge, 0, 1}));
+  EXPECT_LT(peak_memory() - before, huge / 4) << "a block the file's size cannot hold was allocated";
+}
+
+TEST_F(TableFileTest, OnlyRegularFilesAreReplaced) {
+  fs::path const fifo = folder_ / "a fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(read(fifo));
+  expect_refused([&] { zelmo::solver::require_regular_or_missing(fifo); }, std::errc::invalid_argument, "a FIFO");
+  expect_refused([&] { TableFileWriter{fifo}; }, std::errc::invalid_argument, "a FIFO");
+  // One that takes the place while the tables are built.
+  TableFileWriter const writer(file_);
+  ASSERT_EQ(mkfifo(file_.c_str(), 0600), 0);
+  std::vector<Block const*> views{&blocks_[0]};
+  expect_refused([&] { writer.commit(views, kFingerprint); }, std::errc::invalid_argument, "a FIFO made meanwhile");
+  EXPECT_TRUE(fs::is_fifo(file_));
+  EXPECT_EQ(files_in_folder(), 2u);
+}
+
+TEST_F(TableFileTest, ANameAsLongAsTheFolderAllowsIsWritten) {
+  file_ = folder_ / std::string(250, 'n');
+  write(blocks_);
+  EXPECT_EQ(read(file_), blocks_);
+  EXPECT_EQ(files_in_folder(), 1u);
 }
 
 TEST_F(TableFileTest, AWriterThatCannotWriteItsFileThrowsAndOneThatDoesNotFinishLeavesNothing) {
@@ -102,14 +162,10 @@ TEST_F(TableFileTest, AWriterThatCannotWriteItsFileThrowsAndOneThatDoesNotFinish
     EXPECT_EQ(e.code(), std::errc::no_such_file_or_directory);
   }
   fs::create_directory(folder_ / "a folder");
-  try {
-    TableFileWriter writer(folder_ / "a folder");
-    FAIL() << "no error for a folder";
-  } catch (fs::filesystem_error const& e) {
-    EXPECT_EQ(e.code(), std::errc::is_a_directory);
-  }
+  expect_refused([&] { TableFileWriter{folder_ / "a folder"}; }, std::errc::is_a_directory, "a folder");
   fs::remove(folder_ / "a folder");
-  { TableFileWriter unfinished(file_); }
+  // Checked, never committed (the build was interrupted): nothing is left.
+  { TableFileWriter const unfinished(file_); }
   EXPECT_EQ(files_in_folder(), 0u);
 }
 

@@ -10,6 +10,8 @@ import os
 import pathlib
 import random
 import signal
+import socket
+import stat
 import textwrap
 import threading
 
@@ -76,7 +78,7 @@ def test_a_budget_returns_the_shortest_found():
 @pytest.mark.parametrize(
     "max_length, timeout, message",
     [
-        (1, None, "no solution of at most 1 moves exists (no time budget)"),
+        (1, None, "no solution of at most 1 move exists (no time budget)"),
         (2, 30, "no solution of at most 2 moves exists (time budget 30 s)"),
         (21, 0, "no solution of at most 21 moves found within the time budget of 0 s"),
     ],
@@ -145,6 +147,35 @@ def test_threads_get_the_same_answers_and_run_python_meanwhile():
     assert counted > 1000
 
 
+# Ctrl-C half a second into the call, in a child (a search that missed it
+# would run for minutes): KeyboardInterrupt soon after, and nothing written.
+INTERRUPTED = """
+import os, signal, threading, time
+import zelmo_toolkit as toolkit
+toolkit.prepare()
+threading.Timer(0.5, os.kill, (os.getpid(), signal.SIGINT)).start()
+start = time.monotonic()
+try:
+    {call}
+    print("finished")
+except KeyboardInterrupt:
+    print("interrupted after", time.monotonic() - start - 0.5)
+"""
+
+
+@pytest.mark.parametrize("call", [
+    "toolkit.solve(toolkit.random_cube(1), max_length=15)",
+    "toolkit.prepare(cache=os.environ['CACHE'])",
+], ids=["solve", "prepare(cache)"])
+def test_ctrl_c_stops_long_work_at_once(tmp_path, call):
+    child = run_child(INTERRUPTED.format(call=call), timeout=60, CACHE=str(tmp_path / "solver.tables"))
+    assert child.returncode == 0, child.stderr
+    said, _, seconds = child.stdout.rpartition(" ")
+    assert said == "interrupted after", child.stdout
+    assert float(seconds) < 5
+    assert os.listdir(tmp_path) == []  # neither the file nor a temporary one
+
+
 # ----- The cache file of the exact tables ---------------------------------------
 # solver_cache (conftest.py) builds the file once a session. The checks that
 # nothing is built run in a fresh interpreter, which holds no exact tables
@@ -170,9 +201,10 @@ for path in ast.literal_eval(os.environ["PATHS"]):
 def prepare_each_in_a_fresh_process(paths, build_seconds, then=""):
     """prepare(cache=path) for each path in turn: each call's outcome (None,
     or the OSError's type name, errno and filename), each checked to have
-    taken well under a build's CPU time; then the output lines of `then`."""
+    taken well under a build's CPU time (and the whole under a minute: a
+    FIFO could block); then the output lines of `then`."""
     limit = math.ceil(1 + build_seconds / 4)
-    child = run_child(PREPARE_EACH + textwrap.dedent(then), PATHS=repr(paths), CPU_SECONDS=str(limit))
+    child = run_child(PREPARE_EACH + textwrap.dedent(then), PATHS=repr(paths), CPU_SECONDS=str(limit), timeout=60)
     assert child.returncode != -signal.SIGXCPU, f"{paths!r}: over {limit} CPU s, a build takes {build_seconds:.2f}"
     assert child.returncode == 0, child.stderr
     lines = child.stdout.splitlines()
@@ -235,15 +267,30 @@ def read_only_folder(tmp_path):
     return folder
 
 
+def files_of_other_kinds(folder):
+    """A FIFO, a socket and (for root) a character device like /dev/null,
+    each with the test that it is still one."""
+    made = {folder / "a fifo": stat.S_ISFIFO, folder / "a socket": stat.S_ISSOCK}
+    os.mkfifo(folder / "a fifo")
+    with socket.socket(socket.AF_UNIX) as listener:
+        listener.bind(str(folder / "a socket"))
+    if os.geteuid() == 0:
+        os.mknod(folder / "a device", 0o600 | stat.S_IFCHR, os.makedev(1, 3))
+        made[folder / "a device"] = stat.S_ISCHR
+    return made
+
+
 def test_an_unusable_cache_path_is_an_os_error_before_anything_is_built(solver_cache, tmp_path):
     (tmp_path / "a file").write_bytes(b"")
     (tmp_path / "a folder").mkdir()
+    others = files_of_other_kinds(tmp_path)
     rows = [  # the path, and the errors it may give
         (tmp_path / "missing" / "solver.tables", {errno.ENOENT}),
         (os.fsencode(tmp_path) + b"/missing\xff/solver.tables", {errno.ENOENT}),
         (tmp_path / "a file" / "solver.tables", {errno.ENOTDIR}),
         (read_only_folder(tmp_path) / "solver.tables", {errno.EACCES, errno.EPERM, errno.EROFS}),
         (tmp_path / "a folder", {errno.EISDIR}),
+        *[(path, {errno.EINVAL}) for path in others],
     ]
     paths = [path if isinstance(path, bytes) else str(path) for path, _ in rows]
     listing = sorted(os.listdir(tmp_path))
@@ -254,6 +301,32 @@ def test_an_unusable_cache_path_is_an_os_error_before_anything_is_built(solver_c
         assert number in errors and filename == path, (path, outcome)
         assert kind == type(OSError(number, "")).__name__, (path, outcome)
     assert sorted(os.listdir(tmp_path)) == listing  # no temporary file left behind
+    for path, still in others.items():
+        assert still(os.lstat(path).st_mode), f"{path} was replaced"
+
+
+# A child forked while a thread of its parent builds the cache file: its own
+# prepare finds no lock held by a thread it does not have.
+FORKED_DURING_A_BUILD = """
+import os, signal, threading, time
+import zelmo_toolkit as toolkit
+toolkit.prepare()
+threading.Thread(target=toolkit.prepare, kwargs={"cache": os.environ["BUILT_MEANWHILE"]}, daemon=True).start()
+time.sleep(0.3)
+pid = os.fork()
+if pid == 0:
+    signal.alarm(30)  # a child that hangs ends
+    toolkit.prepare(cache=os.environ["GOOD"])
+    os._exit(0 if toolkit.solve(toolkit.random_cube(1)) else 1)
+print(os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1]), flush=True)
+os._exit(0)  # not waiting for the parent's build
+"""
+
+
+def test_a_child_forked_during_a_build_prepares_its_own(solver_cache, tmp_path):
+    child = run_child(FORKED_DURING_A_BUILD, timeout=60, GOOD=str(solver_cache.path),
+                      BUILT_MEANWHILE=str(tmp_path / "solver.tables"))
+    assert (child.returncode, child.stdout) == (0, "0\n"), child.stderr
 
 
 class FsPathOfInt:

@@ -37,7 +37,8 @@ struct ExactTables {
   std::size_t bytes() const { return phase1.bytes() + phase2.bytes(); }
 };
 
-// Built on `threads` threads (0: every core).
+// Built on `threads` threads (0: every core); throws Interrupted as
+// build_symmetric_table does.
 ExactTables build_exact_tables(Tables const& t, unsigned threads = 0);
 
 // As a table file holds them: each table's classes, then its distances.

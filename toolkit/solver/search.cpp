@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "interrupt.h"
+
 namespace zelmo::solver {
 namespace {
 
@@ -75,6 +77,9 @@ class TwoPhase {
     }
     return best_;
   }
+
+  // Whether run() stopped early because this thread's poll asked it to.
+  bool interrupted() const { return interrupted_; }
 
  private:
   Phase1 root_of(Cubies const& start) const {
@@ -170,7 +175,12 @@ class TwoPhase {
   // `at` is the state after moves_[0, depth) and can reach H in `togo`.
   void phase1(Phase1 at, int depth, int togo) {
     if (spent()) return;
-    if (togo == 0) return phase2_from(depth);
+    // Checked here, not trusted to the bounds: bounds read from a file may
+    // say 0 anywhere.
+    if (togo == 0) {
+      if (at_goal(at)) phase2_from(depth);
+      return;
+    }
     Choices const& c = (togo == 1 ? kPhase1LastChoices : kPhase1Choices)[last_face(depth) + 1];
     std::array<Phase1, kFaceTurns> next;
     std::array<int, kFaceTurns> bounds;
@@ -210,7 +220,10 @@ class TwoPhase {
 
   void phase2(Phase2 at, int depth, int togo) {
     if (spent()) return;
-    if (togo == 0) return record(depth);
+    if (togo == 0) {
+      if (at_goal(at)) record(depth);
+      return;
+    }
     Choices const& c = kPhase2Choices[last_face(depth) + 1];
     std::array<Phase2, kPhase2Turns> next;
     std::array<int, kPhase2Turns> bounds;
@@ -231,9 +244,13 @@ class TwoPhase {
     stop_ = !deadline_ || max_length_ < d1_;
   }
 
-  // Looks at the clock at the first node and every 1024th after it.
+  // Looks at the clock and asks whether to stop at the first node and every
+  // 1024th after it (a few hundred times a second).
   bool spent() {
-    if (deadline_ && (nodes_++ & 1023) == 0 && Clock::now() >= *deadline_) stop_ = true;
+    if ((nodes_++ & 1023) == 0) {
+      if (deadline_ && Clock::now() >= *deadline_) stop_ = true;
+      if (interrupt_requested()) stop_ = interrupted_ = true;
+    }
     return stop_;
   }
 
@@ -252,6 +269,7 @@ class TwoPhase {
   unsigned nodes_ = 0;
   int found_ = 0;
   bool stop_ = false;
+  bool interrupted_ = false;
   std::optional<Found> best_;
 };
 
@@ -259,7 +277,10 @@ class TwoPhase {
 
 std::optional<Found> two_phase(Tables const& tables, ExactTables const* exact, std::span<Cubies const> views,
                                int max_length, std::optional<Clock::time_point> deadline) {
-  return TwoPhase(tables, exact, views, std::min(max_length, kLongestSearch), deadline).run();
+  TwoPhase search(tables, exact, views, std::min(max_length, kLongestSearch), deadline);
+  std::optional<Found> found = search.run();
+  if (search.interrupted()) throw Interrupted();
+  return found;
 }
 
 }  // namespace zelmo::solver

@@ -44,6 +44,9 @@ struct Found {
 // passes the best length (then the best is optimal). Same views, same
 // max_length and no deadline: the same answer.
 // `exact`, when given, bounds both phases before the pair tables of `tables`.
+// No table can make it return a wrong answer: a solution is recorded only
+// where the pieces are solved. Throws Interrupted when this thread's
+// InterruptPoll asks it to stop (see interrupt.h).
 std::optional<Found> two_phase(Tables const& tables, ExactTables const* exact, std::span<Cubies const> views,
                                int max_length, std::optional<Clock::time_point> deadline);
 

@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <mutex>
 #include <cmath>
+#include <mutex>
 #include <cstring>
 #include <memory>
 #include <sstream>
 
+#include "fork_safe_mutex.h"
 #include "solver.h"
 #include "solver/search.h"
 #include "solver/table_file.h"
@@ -89,14 +90,12 @@ std::vector<solver::Block> file_blocks(solver::Tables const& t, solver::ExactTab
   return blocks;
 }
 
-bool blocks_fit(solver::Tables const& t, std::vector<solver::Block> const& blocks) {
+// The blocks a table file of these tables holds: the pruning tables, then
+// the exact tables.
+std::vector<std::size_t> file_block_sizes(solver::Tables const& t) {
   std::vector<std::size_t> sizes = t.depth_bytes();
   for (std::size_t size : solver::exact_table_block_sizes()) sizes.push_back(size);
-  if (blocks.size() != sizes.size()) return false;
-  for (std::size_t i = 0; i < sizes.size(); ++i) {
-    if (blocks[i].size() != sizes[i]) return false;
-  }
-  return true;
+  return sizes;
 }
 
 bool take_depths(solver::Tables& t, std::vector<solver::Block>& blocks) {
@@ -128,7 +127,7 @@ std::optional<Clock::time_point> deadline_of(SolveOptions const& options) {
 
 NoSolution no_solution(SolveOptions const& options, bool timed_out) {
   std::ostringstream text;
-  text << "no solution of at most " << options.max_length << " moves ";
+  text << "no solution of at most " << options.max_length << (options.max_length == 1 ? " move " : " moves ");
   if (!options.timeout) {
     text << "exists (no time budget)";
   } else if (timed_out) {
@@ -165,13 +164,15 @@ void prepare() {
 }
 
 void prepare(std::filesystem::path const& cache_file) {
-  static std::mutex one_at_a_time;
-  std::lock_guard<std::mutex> hold(one_at_a_time);
+  // Before any work: a device or a FIFO is neither read nor replaced.
+  solver::require_regular_or_missing(cache_file);
+  // A fork child finds it free and may build for itself.
+  static detail::ForkSafeMutex one_at_a_time;
+  std::lock_guard<detail::ForkSafeMutex> hold(one_at_a_time);
   std::optional<std::vector<solver::Block>> blocks;
   bool read = false;
   auto read_file = [&](solver::Tables const& t) {
-    blocks = solver::read_table_file(cache_file, t.fingerprint());
-    if (blocks && !blocks_fit(t, *blocks)) blocks.reset();
+    blocks = solver::read_table_file(cache_file, t.fingerprint(), file_block_sizes(t));
     read = true;
   };
   solver::Tables const& t = solver::tables([&](solver::Tables& fresh) {
@@ -187,9 +188,9 @@ void prepare(std::filesystem::path const& cache_file) {
     if (exact) exact_tables().store(exact);
   }
   if (!file_is_good) {
-    // Opened first, so that a place that cannot be written fails before
+    // Checked first, so that a place that cannot be written fails before
     // the seconds of building.
-    solver::TableFileWriter writer(cache_file);
+    solver::TableFileWriter const writer(cache_file);
     if (!exact) {
       exact = new solver::ExactTables(solver::build_exact_tables(t));
       exact_tables().store(exact);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "interrupt.h"
 #include "solver/tables.h"
 #include "thread_crew.h"
 
@@ -46,21 +47,28 @@ Classes classes_of(SymmetricSpace const& space) {
 }
 
 // Runs job(first, last, part) over [0, count) in chunks, on this thread
-// (part 0) and threads - 1 helpers of its crew (parts 1 and up).
+// (part 0) and threads - 1 helpers of its crew (parts 1 and up). This
+// thread asks whether to stop between its chunks and stops the helpers
+// too; then throws Interrupted, the work half done.
 template <class Job>
 void in_parallel(std::size_t count, unsigned threads, Job const& job) {
   struct Work {
     std::size_t count;
     Job const& job;
     std::atomic<std::size_t> next{0};
+    std::atomic<bool> stopped{false};
   } work{count, job};
   detail::run_with_helpers([](void const* shared, std::size_t part) noexcept {
     constexpr std::size_t kChunk = 64;
     Work& w = *const_cast<Work*>(static_cast<Work const*>(shared));
-    for (std::size_t first; (first = w.next.fetch_add(kChunk)) < w.count;) {
+    while (!w.stopped.load(std::memory_order_relaxed)) {
+      std::size_t const first = w.next.fetch_add(kChunk);
+      if (first >= w.count) break;
       w.job(first, std::min(w.count, first + kChunk), part);
+      if (part == 0 && interrupt_requested()) w.stopped.store(true, std::memory_order_relaxed);
     }
   }, &work, threads - 1);
+  if (work.stopped) throw Interrupted();
 }
 
 // Breadth-first distances of (class, b) entries. A class's neighbours under

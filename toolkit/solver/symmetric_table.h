@@ -70,6 +70,7 @@ struct SymmetricSpace {
 };
 
 // Breadth-first from the pair (0, 0), on `threads` threads (0: every core).
+// Throws Interrupted when this thread's poll asks to stop (interrupt.h).
 SymmetricTable build_symmetric_table(SymmetricSpace const& space, unsigned threads = 0);
 
 // The renamings of b (b_conjugate) for `space`, which a table read from a

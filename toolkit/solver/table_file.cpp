@@ -1,9 +1,13 @@
 #include "solver/table_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <string>
 #include <system_error>
@@ -14,9 +18,6 @@ namespace {
 // Read back as one number, the magic also tells a file of the other byte order.
 constexpr std::array<char, 16> kMagic{'z', 'e', 'l', 'm', 'o', ' ', 't', 'a', 'b', 'l', 'e', 's', 1, 2, 3, 4};
 constexpr uint32_t kFormat = 1;
-// Larger headers or files than these are not ours.
-constexpr uint32_t kMostBlocks = 64;
-constexpr uint64_t kMostBytes = uint64_t{1} << 30;
 
 struct Header {
   std::array<char, 16> magic;
@@ -36,6 +37,57 @@ uint64_t checksum_of(std::span<Block const* const> blocks) {
   throw std::filesystem::filesystem_error(what, file, std::error_code(error, std::generic_category()));
 }
 
+// A descriptor that closes itself.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(Descriptor const&) = delete;
+  Descriptor& operator=(Descriptor const&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+bool read_exactly(int fd, void* into, std::size_t size) {
+  auto* at = static_cast<char*>(into);
+  while (size > 0) {
+    ssize_t const got = ::read(fd, at, size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    at += got;
+    size -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+// The bytes the file must have when its header and sizes are these.
+bool sizes_agree(Header const& header, std::span<uint64_t const> claimed, std::span<std::size_t const> sizes,
+                 uint64_t file_size) {
+  if (header.blocks != sizes.size()) return false;
+  uint64_t total = sizeof header + sizes.size() * sizeof(uint64_t);
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    if (claimed[i] != sizes[i]) return false;
+    total += sizes[i];
+  }
+  return total == file_size;
+}
+
+// A temporary name in the folder of `file`: short, whatever its own length.
+std::filesystem::path temporary_beside(std::filesystem::path const& file) {
+  std::random_device entropy;
+  char name[32];
+  std::snprintf(name, sizeof name, ".zelmo-%08x%08x", entropy(), entropy());
+  return file.parent_path() / name;
+}
+
+// Creates `path` for writing ("x": only when it does not exist, so that
+// writers never share a temporary file or write through a link).
+std::FILE* create_new(std::filesystem::path const& path) { return std::fopen(path.c_str(), "wbx"); }
+
 }  // namespace
 
 uint64_t checksum(std::span<uint8_t const> bytes, uint64_t seed) {
@@ -51,31 +103,36 @@ uint64_t checksum(std::span<uint8_t const> bytes, uint64_t seed) {
   return h ^ h >> 31;
 }
 
-std::optional<std::vector<Block>> read_table_file(std::filesystem::path const& file, uint64_t fingerprint) {
-  std::ifstream in(file, std::ios::binary);
+void require_regular_or_missing(std::filesystem::path const& file) {
+  struct stat status;
+  if (::stat(file.c_str(), &status) != 0 || S_ISREG(status.st_mode)) return;
+  if (S_ISDIR(status.st_mode)) fail("the solver's table file is a folder", file, EISDIR);
+  fail("the solver's table file is not a regular file", file, EINVAL);
+}
+
+std::optional<std::vector<Block>> read_table_file(std::filesystem::path const& file, uint64_t fingerprint,
+                                                  std::span<std::size_t const> sizes) {
+  Descriptor const in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat status;
+  if (in.get() < 0 || ::fstat(in.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
   Header header{};
-  if (!in.read(reinterpret_cast<char*>(&header), sizeof header)) return std::nullopt;
+  if (!read_exactly(in.get(), &header, sizeof header)) return std::nullopt;
   if (header.magic != kMagic || header.format != kFormat || header.fingerprint != fingerprint ||
-      header.blocks > kMostBlocks) {
+      header.blocks != sizes.size()) {
     return std::nullopt;
   }
-  std::vector<uint64_t> sizes(header.blocks);
-  if (!in.read(reinterpret_cast<char*>(sizes.data()), static_cast<std::streamsize>(sizes.size() * sizeof(uint64_t)))) {
+  std::vector<uint64_t> claimed(sizes.size());
+  if (!read_exactly(in.get(), claimed.data(), claimed.size() * sizeof(uint64_t)) ||
+      !sizes_agree(header, claimed, sizes, static_cast<uint64_t>(status.st_size))) {
     return std::nullopt;
-  }
-  uint64_t total = 0;
-  for (uint64_t size : sizes) {
-    total += size;
-    if (size > kMostBytes || total > kMostBytes) return std::nullopt;
   }
   std::vector<Block> blocks(sizes.size());
   for (std::size_t i = 0; i < sizes.size(); ++i) {
     blocks[i].resize(sizes[i]);
-    if (sizes[i] != 0 && !in.read(reinterpret_cast<char*>(blocks[i].data()), static_cast<std::streamsize>(sizes[i]))) {
-      return std::nullopt;
-    }
+    if (!read_exactly(in.get(), blocks[i].data(), sizes[i])) return std::nullopt;
   }
-  if (in.peek() != std::ifstream::traits_type::eof()) return std::nullopt;
+  char more;
+  if (::read(in.get(), &more, 1) != 0) return std::nullopt;
   std::vector<Block const*> views;
   for (Block const& block : blocks) views.push_back(&block);
   if (checksum_of(views) != header.checksum) return std::nullopt;
@@ -83,51 +140,48 @@ std::optional<std::vector<Block>> read_table_file(std::filesystem::path const& f
 }
 
 TableFileWriter::TableFileWriter(std::filesystem::path file) : file_(std::move(file)) {
-  // The rename at the end would fail, after the work of building.
+  require_regular_or_missing(file_);
+  // A file created and removed at once: a place that cannot be written
+  // fails before the work of building, which leaves nothing behind if it
+  // is interrupted.
+  std::filesystem::path const probe = temporary_beside(file_);
+  std::FILE* stream = create_new(probe);
+  if (!stream) fail("cannot create a temporary file beside the solver's table file", file_, errno);
+  std::fclose(stream);
   std::error_code ignored;
-  if (std::filesystem::is_directory(file_, ignored)) fail("the solver's table file is a folder", file_, EISDIR);
-  // A fresh name each time, created only if it does not exist ("x"), so
-  // that writers never share a temporary file or write through a link.
-  std::random_device entropy;
-  temporary_ = file_;
-  temporary_ += ".tmp-" + std::to_string(entropy()) + std::to_string(entropy());
-  stream_ = std::fopen(temporary_.c_str(), "wbx");
-  if (!stream_) fail("cannot create a temporary file beside the solver's table file", file_, errno);
+  std::filesystem::remove(probe, ignored);
 }
 
-TableFileWriter::~TableFileWriter() {
-  if (!stream_) return;
-  std::fclose(stream_);
-  std::error_code ignored;
-  std::filesystem::remove(temporary_, ignored);
-}
-
-void TableFileWriter::commit(std::span<Block const* const> blocks, uint64_t fingerprint) {
+void TableFileWriter::commit(std::span<Block const* const> blocks, uint64_t fingerprint) const {
+  std::filesystem::path const temporary = temporary_beside(file_);
+  std::FILE* stream = create_new(temporary);
+  if (!stream) fail("cannot create a temporary file beside the solver's table file", file_, errno);
   Header header{kMagic, kFormat, static_cast<uint32_t>(blocks.size()), fingerprint, checksum_of(blocks)};
-  bool written = std::fwrite(&header, sizeof header, 1, stream_) == 1;
+  bool written = std::fwrite(&header, sizeof header, 1, stream) == 1;
   for (Block const* block : blocks) {
     uint64_t const size = block->size();
-    written = written && std::fwrite(&size, sizeof size, 1, stream_) == 1;
+    written = written && std::fwrite(&size, sizeof size, 1, stream) == 1;
   }
   for (Block const* block : blocks) {
     // An empty block has no data to point at, which fwrite may not be given.
-    written = written && (block->empty() || std::fwrite(block->data(), 1, block->size(), stream_) == block->size());
+    written = written && (block->empty() || std::fwrite(block->data(), 1, block->size(), stream) == block->size());
   }
   int const error = errno;
-  std::FILE* stream = stream_;
-  stream_ = nullptr;
-  if (std::fclose(stream) != 0 || !written) {
+  bool const closed = std::fclose(stream) == 0;
+  auto remove_and_fail = [&](char const* what, int code) {
     std::error_code ignored;
-    std::filesystem::remove(temporary_, ignored);
-    fail("cannot write the solver's table file", file_, written ? errno : error);
+    std::filesystem::remove(temporary, ignored);
+    fail(what, file_, code);
+  };
+  if (!closed || !written) remove_and_fail("cannot write the solver's table file", written ? errno : error);
+  try {
+    require_regular_or_missing(file_);
+  } catch (std::filesystem::filesystem_error const& e) {
+    remove_and_fail("the solver's table file is not a regular file", e.code().value());
   }
   std::error_code renamed;
-  std::filesystem::rename(temporary_, file_, renamed);
-  if (renamed) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary_, ignored);
-    fail("cannot rename the solver's table file into place", file_, renamed.value());
-  }
+  std::filesystem::rename(temporary, file_, renamed);
+  if (renamed) remove_and_fail("cannot rename the solver's table file into place", renamed.value());
 }
 
 }  // namespace zelmo::solver

@@ -5,13 +5,13 @@
 // blocks) and then the blocks, byte for byte. A reader gets the blocks only
 // when every part of that agrees and the size is exact; a writer writes a
 // temporary file beside the final one and renames it into place, so that
-// no reader sees half a file, and removes it when it does not finish.
+// no reader sees half a file, and removes it when it does not finish. Only
+// regular files are read or replaced.
 
 #ifndef ZELMO_TOOLKIT_SOLVER_TABLE_FILE_H_
 #define ZELMO_TOOLKIT_SOLVER_TABLE_FILE_H_
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -24,29 +24,37 @@ using Block = std::vector<uint8_t>;
 // A checksum of the bytes, changing with any change to any of them.
 uint64_t checksum(std::span<uint8_t const> bytes, uint64_t seed = 0);
 
-// The blocks of `file`, when it is a table file of this format with this
-// fingerprint and intact; nothing when it is missing, unreadable, of another
-// version or fingerprint, cut short, too long or corrupt.
-std::optional<std::vector<Block>> read_table_file(std::filesystem::path const& file, uint64_t fingerprint);
+// Throws std::filesystem::filesystem_error (EISDIR for a folder, EINVAL for
+// anything else) when `file` exists and is not a regular file or a link to
+// one: a device, a FIFO or a socket is neither read nor replaced.
+void require_regular_or_missing(std::filesystem::path const& file);
 
+// The blocks of `file`, when it is a regular file of this format with this
+// fingerprint, blocks of exactly `sizes` and intact; nothing when it is
+// missing, unreadable, of another kind, version or fingerprint, cut short,
+// too long or corrupt. Every size is checked against `sizes` and the file's
+// own before anything is allocated; the file is opened without blocking
+// (a FIFO put in its place gives nothing at once).
+std::optional<std::vector<Block>> read_table_file(std::filesystem::path const& file, uint64_t fingerprint,
+                                                  std::span<std::size_t const> sizes);
+
+// Writes a table file through a temporary file beside it (a short name, so
+// that any name the folder allows works), created only when the blocks are
+// ready and removed on every failure.
 class TableFileWriter {
  public:
-  // Creates the temporary file beside `file`. Throws
-  // std::filesystem::filesystem_error when it cannot, or when `file` is a
-  // folder (which no file can replace).
+  // Checks that `file` can be written, leaving nothing behind: throws
+  // std::filesystem::filesystem_error as require_regular_or_missing does, or
+  // when no file can be created in its folder.
   explicit TableFileWriter(std::filesystem::path file);
-  ~TableFileWriter();
-  TableFileWriter(TableFileWriter const&) = delete;
-  TableFileWriter& operator=(TableFileWriter const&) = delete;
 
   // Writes the blocks and renames the file into place. Throws
-  // std::filesystem::filesystem_error when either fails (the temporary file
-  // is then removed).
-  void commit(std::span<Block const* const> blocks, uint64_t fingerprint);
+  // std::filesystem::filesystem_error when either fails, or when a file
+  // that is not regular has taken the place meanwhile.
+  void commit(std::span<Block const* const> blocks, uint64_t fingerprint) const;
 
  private:
-  std::filesystem::path file_, temporary_;
-  std::FILE* stream_ = nullptr;
+  std::filesystem::path file_;
 };
 
 }  // namespace zelmo::solver

@@ -1,9 +1,11 @@
 #include "solver/tables.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
+#include "fork_safe_mutex.h"
 #include "solver/table_file.h"
 
 namespace zelmo::solver {
@@ -228,18 +230,21 @@ uint64_t Tables::fingerprint() const {
 Tables const& tables() { return tables(nullptr); }
 
 Tables const& tables(std::function<bool(Tables&)> const& load) {
-  static std::once_flag once;
-  static Tables const* built = nullptr;
-  std::call_once(once, [&load] {
-    auto t = std::make_unique<Tables>();
-    build_moves(*t);
-    if (!load || !load(*t)) {
-      build_phase1_depths(*t);
-      build_phase2_depths(*t);
-    }
-    built = t.release();
-  });
-  return *built;
+  // Not std::call_once: a fork during the build would leave the child's
+  // flag taken for ever. A child builds its own.
+  static detail::ForkSafeMutex building;
+  static std::atomic<Tables const*> built{nullptr};
+  if (Tables const* t = built.load(std::memory_order_acquire)) return *t;
+  std::lock_guard<detail::ForkSafeMutex> hold(building);
+  if (Tables const* t = built.load(std::memory_order_acquire)) return *t;
+  auto t = std::make_unique<Tables>();
+  build_moves(*t);
+  if (!load || !load(*t)) {
+    build_phase1_depths(*t);
+    build_phase2_depths(*t);
+  }
+  built.store(t.get(), std::memory_order_release);
+  return *t.release();
 }
 
 }  // namespace zelmo::solver
