@@ -7,8 +7,10 @@
 // The lane kernel holds a row's six words in six 32-bit lanes and builds
 // the result in rounds: each round gathers one source word into every
 // lane (one permutation), rotates each lane by its own amount and keeps
-// its own bits, ORed into the result. A face turn takes about six rounds,
-// a long list about nine. It runs where the processor and the operating
+// its own bits, ORed into the result: at most nine rounds for any move or
+// list, eight for the face turns. Compiling a move takes a few
+// microseconds; each program is 8 * (1 + 3 * rounds) words, so the 18 face
+// turns take 14 KiB, all 54 moves 48 KiB. It runs where the processor and the operating
 // system run AVX-512F and VL, and BMI2 (lane_kernel_runs, which the other
 // vector kernels of the toolkit go by too); elsewhere callers take the
 // portable ways.

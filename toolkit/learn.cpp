@@ -53,10 +53,15 @@ void check_actions(std::span<Action const> actions, std::size_t moves) {
   }
 }
 
-// Each move compiled for the lane kernel, where it runs and the rows are
-// enough to pay for compiling them; otherwise none.
-std::optional<LanePrograms> lane_programs(std::span<Move const> moves, std::size_t rows) {
-  if (!detail::lane_kernel_runs() || rows < detail::kCompileRows * moves.size()) return std::nullopt;
+// Compiling one move for the lane kernel takes a few microseconds, about
+// what it saves on this many turns.
+constexpr std::size_t kTurnsPerCompiledMove = 512;
+
+// Each move compiled for the lane kernel, where it runs and `turns` (the
+// rows turned, times the moves each when every row takes every move) pay
+// for compiling them; otherwise none.
+std::optional<LanePrograms> lane_programs(std::span<Move const> moves, std::size_t turns) {
+  if (!detail::lane_kernel_runs() || turns < kTurnsPerCompiledMove * moves.size()) return std::nullopt;
   std::vector<detail::CompiledMoves> programs;
   programs.reserve(moves.size());
   for (Move const& move : moves) programs.push_back(detail::compiled({&move, 1}));
@@ -198,7 +203,7 @@ void expand(std::span<uint32_t const> words, std::span<uint32_t> children,
   std::size_t const rows = detail::row_count(words.size());
   check_size("children", children.size(), words.size() * moves.size());
   std::vector<Move> const resolved = detail::resolved(moves);
-  if (std::optional<LanePrograms> const programs = lane_programs(resolved, rows)) {
+  if (std::optional<LanePrograms> const programs = lane_programs(resolved, rows * resolved.size())) {
     programs->children(words.data(), rows, children.data());
     return;
   }

@@ -54,7 +54,7 @@ TYPED_TEST(StepBatch, TurnsEachRowByItsOwnMove) {
   for (auto const& [rows, threads, names, lanes] :
        {std::tuple{std::size_t{0}, 1, std::span<std::string const>(kFaceTurns), true},
         {std::size_t{1}, 1, kFaceTurns, true}, {std::size_t{37}, 2, all, true},
-        {std::size_t{20001}, 4, kFaceTurns, true}, {std::size_t{20001}, 4, all, true},
+        {std::size_t{20001}, 4, kFaceTurns, true}, {std::size_t{30001}, 3, all, true},
         {std::size_t{20001}, 2, kFaceTurns, false}}) {  // the lane kernel where it runs, and not
     zelmo::detail::use_lane_kernel(lanes);
     std::vector<uint32_t> words = random_rows(rows, rows);

@@ -31,8 +31,10 @@ def turned(states, names):
                           for cube, moves in zip(tk.to_cubes(states), names)]).reshape(-1, 6)
 
 
+# Row counts on both sides of where step_batch compiles the face turns
+# (512 rows a move), with threads that get rows of their own only then.
 @FIXED
-@given(seed=st.integers(0, 2**64 - 1), rows=st.sampled_from([0, 1, 7, 33, 9001]),
+@given(seed=st.integers(0, 2**64 - 1), rows=st.sampled_from([0, 1, 7, 33, 9999]),
        moves=st.sampled_from(MOVE_LISTS), dtype=st.sampled_from(ACTION_TYPES),
        threads=st.integers(1, 4))
 def test_step_batch_and_expand_agree_with_apply_moves(seed, rows, moves, dtype, threads):
