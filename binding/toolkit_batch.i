@@ -186,9 +186,11 @@ inline bool names_of(PyObject *list, std::vector<std::string> &names) {
 }
 
 // A thread count from a Python int, huge ones capped (the rows limit the
-// threads anyway); false with an error set for no int or one below 1.
+// threads anyway); false with an error set for no int (a bool included) or
+// one below 1.
 inline bool threads_of(PyObject *value, int &threads) {
-  PyObject *number = PyNumber_Index(value);
+  // As solve refuses a bool for max_length: True is no count of threads.
+  PyObject *number = PyBool_Check(value) ? nullptr : PyNumber_Index(value);
   if (number == nullptr) {
     PyErr_Format(PyExc_TypeError, "threads must be an int, not %.200s", Py_TYPE(value)->tp_name);
     return false;
@@ -279,7 +281,7 @@ inline PyObject *row_tuples(PyObject *states) {
 
 %rename(_apply_batch) zelmo::batch_binding::apply_rows;
 %rename(_solved_mask) zelmo::batch_binding::solved_rows;
-%rename(_fill_random_states) zelmo::batch_binding::fill_random_rows;
+%rename(_random_states) zelmo::batch_binding::fill_random_rows;  // its errors name random_states
 %rename(_rows) zelmo::batch_binding::row_tuples;
 namespace zelmo::batch_binding {
 PyObject *apply_rows(PyObject *states, PyObject *names, PyObject *threads);
@@ -301,20 +303,6 @@ def _numpy(function):
             f"zelmo_toolkit.{function} needs NumPy: pip install 'zelmo[batch]' (or numpy)"
         ) from None
     return numpy
-
-
-def _move_names(moves):
-    if isinstance(moves, str):
-        return list(parse(moves))
-    if isinstance(moves, (bytes, bytearray, memoryview)):
-        raise TypeError("moves must be algorithm text (str) or a sequence of move names, not bytes")
-    try:
-        return list(moves)
-    except TypeError:
-        raise TypeError(
-            "moves must be algorithm text (str) or a sequence of move names, "
-            f"not {type(moves).__name__}"
-        ) from None
 
 
 def apply_batch(states, moves, threads=1):
@@ -342,7 +330,9 @@ def random_states(n, seed=None):
     reachable states, held the standard way (the cubes random_cube draws).
 
     The same seed (an int from 0 to 2**64 - 1) gives the same rows on every
-    platform; None draws a fresh one.
+    platform; None draws a fresh one. TypeError for an n or a seed that is
+    no integer, ValueError for an n below 0 or a seed outside that range;
+    ImportError, naming the extra zelmo[batch], without NumPy.
     """
     numpy = _numpy("random_states")
     count = _operator.index(n)
@@ -350,7 +340,7 @@ def random_states(n, seed=None):
         raise ValueError(f"n must be at least 0, not {count}")
     seed = _seed_or_fresh(seed)
     states = numpy.empty((count, 6), dtype=numpy.uint32)
-    _fill_random_states(states, seed)
+    _random_states(states, seed)
     return states
 
 
@@ -358,7 +348,9 @@ def solved_mask(states):
     """A NumPy bool array, one entry per row of ``states``: True where that
     cube is solved (every face of its centre's colour, however held).
 
-    ``states`` is read as by apply_batch, but need not be writable.
+    ``states`` is read as by apply_batch, but need not be writable: TypeError
+    or ValueError as there for a buffer of another shape or item type;
+    ImportError, naming the extra zelmo[batch], without NumPy.
     """
     numpy = _numpy("solved_mask")
     return numpy.frombuffer(_solved_mask(states), dtype=numpy.bool_)
@@ -376,6 +368,8 @@ def to_cubes(states):
 def from_cubes(cubes):
     """A NumPy (N, 6) uint32 array of the face words of the zelmo.Cube
     objects in ``cubes`` (any iterable), one row each, as faces() gives them.
+    TypeError, as faces raises it, for an item that is no zelmo.Cube;
+    ImportError, naming the extra zelmo[batch], without NumPy.
     """
     numpy = _numpy("from_cubes")
     rows = [faces(cube) for cube in cubes]

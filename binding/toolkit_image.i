@@ -16,8 +16,9 @@
 
 namespace zelmo::image_binding {
 
-// Arrows as "0 2;2 8 0": the places of each arrow, arrows apart by ';'.
-// The Python side has made them of valid indices.
+// Arrows as "0 2;2 8 0;": the places of each arrow, each arrow ended by
+// ';' (so that an arrow of no places is one too). The Python side has made
+// them of valid indices.
 inline std::vector<std::vector<int>> arrows_of(std::string_view text) {
   std::vector<std::vector<int>> arrows;
   std::istringstream stream{std::string(text)};
@@ -49,7 +50,7 @@ inline std::string svg(Cube const &cube, std::string_view view, int size, std::s
   ImageOptions options;
   options.view = parse_view(view);
   options.size = size;
-  if (!mask.empty()) options.kept = parse_mask(mask);
+  options.kept = parse_mask(mask);
   options.arrows = arrows_of(arrows);
   options.colors = palette_of(colors);
   options.case_algorithm = std::string(case_text);
@@ -126,10 +127,13 @@ def _check_size(function, size):
     return size
 
 
+_EVERY_PLACE = "1" * 54
+
+
 def _mask_text(function, mask):
-    """A stage's name or 54 bits as the C++ reads them; '' keeps every place."""
+    """A stage's name or 54 bits, as the C++ reads them."""
     if mask is None:
-        return ""
+        return _EVERY_PLACE
     if isinstance(mask, str):
         return mask
     if isinstance(mask, (bytes, bytearray)) or not hasattr(mask, "__iter__"):
@@ -149,8 +153,8 @@ def _arrows_text(function, arrows):
         if isinstance(arrow, (str, bytes)) or not hasattr(arrow, "__iter__"):
             raise TypeError(f"{function}: each arrow must be a sequence of places, such as ('U0', 'U2'), "
                             f"not {type(arrow).__name__}")
-        text.append(" ".join(str(_place(function, "arrows", name)) for name in arrow))
-    return ";".join(text)
+        text.append(" ".join(str(_place(function, "arrows", name)) for name in arrow) + ";")
+    return "".join(text)
 
 
 def _colors_text(function, colors):
@@ -227,10 +231,11 @@ def _rasterised(function, text):
 
 
 def png(cube, view="cube", size=200, mask=None, arrows=(), colors=None, case=None):
-    """The picture svg draws, as PNG bytes of the same size.
+    """The picture svg draws, as PNG bytes of the same width and height.
 
-    Arguments and errors as for svg; ImportError, naming the extra
-    zelmo[images], when its rasteriser is not installed.
+    cube, view, size, mask, arrows, colors and case are those of svg, with
+    its errors (TypeError, ValueError). ImportError, naming the extra zelmo[images], when its
+    rasteriser (resvg, through the package resvg-py) is not installed.
     """
     return _rasterised("png", _drawn("png", cube, view, size, mask, arrows, colors, case))
 
@@ -258,9 +263,13 @@ class Image:
 
 
 def image(cube, view="cube", size=200, mask=None, arrows=(), colors=None, case=None):
-    """An Image of the cube, which a Jupyter cell shows as a picture.
+    """An Image of the cube, which a Jupyter cell shows as a picture: its
+    _repr_svg_ gives the SVG, its _repr_png_ the PNG (None without the extra
+    zelmo[images], and the notebook shows the SVG).
 
-    Arguments and errors as for svg.
+    cube, view, size, mask, arrows, colors and case are those of svg, with
+    its errors: TypeError for a wrong type, ValueError naming the parameter
+    for a bad value.
     """
     return Image(_drawn("image", cube, view, size, mask, arrows, colors, case))
 

@@ -1,7 +1,10 @@
 /* Move notation: parse, to_text, invert, simplify, apply.
  *
  * Every function but parse takes its moves as algorithm text (str) or as a
- * sequence of the 54 move names (a list or tuple of str, a StringVector).
+ * sequence of the 54 move names (a list or tuple of str, a StringVector):
+ * an unordered collection (a set, a dict or its keys) or an iterator is
+ * refused, since its order is not the caller's. _move_names reads moves so
+ * for the other areas' functions (apply_batch).
  * Results are lists of names. A text that does not parse, or a name that is
  * no move, is ValueError with the C++ message.
  */
@@ -60,6 +63,9 @@ inline bool moves_from(PyObject *input, swig_type_info *vector_type, Moves &move
       ok = false;
     } else if ((ok = text_of(item, text))) {
       copied.emplace_back(text);
+    } else {  // lone surrogates: no move either
+      PyErr_Clear();
+      PyErr_Format(PyExc_ValueError, "invalid move name %R at index %zd", item, i);
     }
   }
   Py_DECREF(items);
@@ -87,6 +93,13 @@ inline std::vector<std::string> simplify(Moves const &moves) {
 }
 inline Cube apply(Cube const &cube, Moves const &moves) {
   return on_moves(moves, [&](auto const &given) { return zelmo::apply(cube, given); });
+}
+
+// The names of moves taken as these functions take them (text parsed), for
+// the other functions that take moves: the same types refused everywhere.
+inline std::vector<std::string> move_names(Moves const &moves) {
+  if (auto const *text = std::get_if<std::string_view>(&moves)) return zelmo::parse(*text);
+  return *std::get<std::vector<std::string> const *>(moves);
 }
 
 }  // namespace zelmo::toolkit_binding
@@ -118,6 +131,58 @@ inline Cube apply(Cube const &cube, Moves const &moves) {
   }
 }
 
+%feature("docstring") zelmo::parse %{parse($module, text, /)
+--
+
+The move names of the algorithm text, as a list of str: moves apart or
+together ("RUR'U'"), amounts counted modulo 4 (R3 is R'), groups
+"(R U R' U')3" and "(R U)'", commutators "[A, B]", conjugates "[A: B]",
+nested, and // comments, all expanded; x y z read as X Y Z, Uw as u.
+
+ValueError naming the column and what is there, when text does not
+parse, expands beyond 100 000 moves or nests deeper than 100; TypeError
+when it is no str.
+%}
+%feature("docstring") zelmo::toolkit_binding::to_text %{to_text($module, moves, /)
+--
+
+The moves as one str, the names apart by single spaces. moves is
+algorithm text (a str, read as parse reads it) or a sequence of move
+names (a list or tuple of str, a StringVector).
+
+ValueError for text that does not parse or a name that is no move;
+TypeError when moves is neither text nor a sequence of str.
+%}
+%feature("docstring") zelmo::toolkit_binding::invert %{invert($module, moves, /)
+--
+
+The inverse of moves, as a list of names: the moves in reverse order,
+each inverted, so that moves then invert(moves) leave any cube as it
+was. moves as for to_text: ValueError for text that does not parse or a
+name that is no move; TypeError when moves is neither text nor a sequence
+of str.
+%}
+%feature("docstring") zelmo::toolkit_binding::simplify %{simplify($module, moves, /)
+--
+
+moves with every run of moves on one axis merged, as a list of names:
+the amounts of each letter added modulo 4, the letters in the order they
+first appear, zero amounts dropped, until nothing changes ("R U U' R'"
+vanishes, "R L R" becomes ["R2", "L"]). The same cube results. moves as
+for to_text: ValueError for text that does not parse or a name that is no
+move; TypeError when moves is neither text nor a sequence of str.
+%}
+%feature("docstring") zelmo::toolkit_binding::apply %{apply($module, cube, moves, /)
+--
+
+A new zelmo.Cube: cube after moves, cube itself unchanged. moves as for
+to_text.
+
+ValueError for text that does not parse or a name that is no move;
+TypeError when cube is no zelmo.Cube or moves is neither text nor a
+sequence of str.
+%}
+
 namespace zelmo {
 std::vector<std::string> parse(std::string_view text);
 }
@@ -128,6 +193,11 @@ std::string to_text(Moves const &moves);
 std::vector<std::string> invert(Moves const &moves);
 std::vector<std::string> simplify(Moves const &moves);
 Cube apply(Cube const &cube, Moves const &moves);
+}
+
+%rename(_move_names) zelmo::toolkit_binding::move_names;
+namespace zelmo::toolkit_binding {
+std::vector<std::string> move_names(Moves const &moves);
 }
 
 %pythoncode %{

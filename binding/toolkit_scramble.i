@@ -25,17 +25,18 @@ inline std::vector<std::string> scramble(uint64_t seed) {
  * conversion would raise OverflowError. */
 %typemap(in, noblock=1) uint64_t seed {
   {
-    if (PyBool_Check($input)) {
-      PyErr_SetString(PyExc_TypeError, "seed must be an int, not bool");
+    if (PyBool_Check($input) || !PyIndex_Check($input)) {
+      zelmo::toolkit_binding::raise_argument_type_error("$symname", "seed", "an int or None", $input);
       SWIG_fail;
     }
     PyObject *number = PyNumber_Index($input);
-    if (!number) SWIG_fail;
+    if (!number) SWIG_fail;  // what __index__ raised
     unsigned long long const value = PyLong_AsUnsignedLongLong(number);
     Py_DECREF(number);
     if (PyErr_Occurred()) {
       PyErr_Clear();
-      PyErr_Format(PyExc_ValueError, "seed must be from 0 to 2**64 - 1, not %R", $input);
+      PyErr_Format(PyExc_ValueError, "%s() argument 'seed' must be from 0 to 2**64 - 1, not %R",
+                   zelmo::toolkit_binding::public_name("$symname"), $input);
       SWIG_fail;
     }
     $1 = static_cast<uint64_t>(value);
@@ -77,8 +78,9 @@ def scramble(seed=None):
     at most 21 turns, never two in a row on the same face.
 
     A state solved in fewer than two turns is no scramble: then the next
-    cube of the seed is taken instead. Seeds as for random_cube. The first
-    call builds the solver's tables.
+    cube of the seed is taken instead. Seeds as for random_cube: TypeError
+    for a seed that is no integer, ValueError for one outside 0 to
+    2**64 - 1. The first call builds the solver's tables.
     """
     return _scramble(_seed_or_fresh(seed))
 %}

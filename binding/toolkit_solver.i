@@ -56,7 +56,7 @@ inline PyObject *prepare_with_cache(PyObject *name) {
   Py_DECREF(encoded);
   // An empty path would put the file in the working folder.
   if (file.empty()) {
-    PyErr_SetString(PyExc_ValueError, "cache must not be an empty path");
+    PyErr_SetString(PyExc_ValueError, "prepare() argument 'cache' must not be an empty path");
     return nullptr;
   }
   try {
@@ -109,6 +109,7 @@ PyObject *prepare_with_cache(PyObject *name);
 }  // namespace zelmo::solver_binding
 
 %pythoncode %{
+import math as _math
 import numbers as _numbers
 import operator as _operator
 import os as _os
@@ -117,23 +118,30 @@ import os as _os
 _LONGEST_BOUND = 2**31 - 1
 
 
-def _solve_bound(max_length):
-    if isinstance(max_length, bool):
-        raise TypeError("max_length must be an int, not bool")
+# The argument checks name the function they check for (solve, or another
+# that takes the same arguments), as Python's own functions do.
+def _solve_bound(max_length, function="solve"):
+    if isinstance(max_length, bool) or not hasattr(type(max_length), "__index__"):
+        raise TypeError(
+            f"{function}() argument 'max_length' must be an int, not {type(max_length).__name__}")
     bound = _operator.index(max_length)
     if bound < 0:
-        raise ValueError(f"max_length must be 0 or more, not {bound}")
+        raise ValueError(f"{function}() argument 'max_length' must be 0 or more, not {bound}")
     return min(bound, _LONGEST_BOUND)
 
 
-def _solve_seconds(timeout):
+def _solve_seconds(timeout, function="solve"):
     if timeout is None:
         return -1.0
     if isinstance(timeout, bool) or not isinstance(timeout, _numbers.Real):
-        raise TypeError(f"timeout must be a number of seconds or None, not {type(timeout).__name__}")
-    seconds = float(timeout)
+        raise TypeError(f"{function}() argument 'timeout' must be a number of seconds or None, "
+                        f"not {type(timeout).__name__}")
+    try:
+        seconds = float(timeout)
+    except OverflowError:  # an int or Fraction past float's range
+        seconds = _math.inf if timeout > 0 else -_math.inf
     if not seconds >= 0:
-        raise ValueError(f"timeout must be 0 or more seconds, not {timeout!r}")
+        raise ValueError(f"{function}() argument 'timeout' must be 0 or more seconds, not {timeout!r}")
     return seconds
 
 
@@ -143,12 +151,15 @@ def solve(cube, max_length=21, timeout=None):
 
     The cube is solved as it is held: its centres name the faces, and a
     solved cube in any orientation gives []. Without a timeout the first
-    solution found is returned, the same every time; with one (seconds) the
+    solution found is returned, the same every time, and a shortest one
+    when there is one of at most 10 turns; with one (seconds) the
     search goes on for shorter ones until then and returns the shortest.
     ValueError, naming the length and the budget, when there is none within
     max_length (or none was found in time), and for a cube no face turns
-    reach; TypeError for arguments of the wrong type. The interpreter lock
-    is released while searching; the first call builds the tables.
+    reach; TypeError for arguments of the wrong type. A timeout of inf,
+    or past float's range, is no limit. The interpreter lock is released
+    while searching; the first call builds the tables. Ctrl-C raises
+    KeyboardInterrupt within a fraction of a second.
     """
     return _solve(cube, _solve_bound(max_length), _solve_seconds(timeout))
 
@@ -164,14 +175,17 @@ def prepare(cache=None):
     wrong or damaged file. Without a timeout solutions stay the same; only
     their speed changes. OSError (with errno and filename) when the file is
     not valid and cannot be written, raised before the exact tables are
-    built; TypeError for a cache of another type, ValueError for an empty
-    path. The interpreter
-    lock is released meanwhile."""
+    built, and at once for a path that is no regular file (a device, a
+    FIFO: EINVAL; a folder: EISDIR), which is left as it is; TypeError for
+    a cache of another type, ValueError for an empty path. The interpreter
+    lock is released meanwhile; Ctrl-C stops a build with
+    KeyboardInterrupt, writing nothing."""
     if cache is None:
         _prepare()
     elif isinstance(cache, (str, bytes, _os.PathLike)):
         _prepare_cache(_os.fspath(cache))
     else:
         raise TypeError(
-            f"cache must be a path (str, bytes or os.PathLike) or None, not {type(cache).__name__}")
+            "prepare() argument 'cache' must be a path (str, bytes or os.PathLike) or None, "
+            f"not {type(cache).__name__}")
 %}

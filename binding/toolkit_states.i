@@ -19,19 +19,20 @@ constexpr char kStorageLetters[] = "UFLRBD";
 // from_faces names a word with bits above its stickers).
 inline bool words_from(PyObject *input, std::array<uint32_t, 6> &words) {
   if (!PyTuple_Check(input) && !PyList_Check(input)) {
-    PyErr_Format(PyExc_TypeError, "face words must be a tuple of 6 ints, not %.200s",
-                 Py_TYPE(input)->tp_name);
+    PyErr_Format(PyExc_TypeError, "from_faces() argument 'words' must be a tuple of 6 ints, not %.200s",
+                 input == Py_None ? "None" : Py_TYPE(input)->tp_name);
     return false;
   }
   Py_ssize_t const count = PySequence_Fast_GET_SIZE(input);
   if (count != 6) {
-    PyErr_Format(PyExc_TypeError, "face words must be a tuple of 6 ints, not of %zd", count);
+    PyErr_Format(PyExc_TypeError, "from_faces() argument 'words' must be a tuple of 6 ints, not of %zd", count);
     return false;
   }
   for (Py_ssize_t i = 0; i < 6; ++i) {
     PyObject *item = PySequence_Fast_GET_ITEM(input, i);
     if (!PyLong_Check(item)) {
-      PyErr_Format(PyExc_TypeError, "face word %zd must be an int, not %.200s", i, Py_TYPE(item)->tp_name);
+      PyErr_Format(PyExc_TypeError, "from_faces() argument 'words': face word %zd must be an int, not %.200s", i,
+                   Py_TYPE(item)->tp_name);
       return false;
     }
     unsigned long long const word = PyLong_AsUnsignedLongLong(item);
@@ -61,7 +62,8 @@ inline PyObject *int_of(CubeKey const &key) {
 /* Text in: a str, as UTF-8. */
 %typemap(in, noblock=1) std::string_view (Py_ssize_t size = 0, char const *data = nullptr) {
   if (!PyUnicode_Check($input)) {
-    %argument_fail(SWIG_TypeError, "str", $symname, $argnum);
+    zelmo::toolkit_binding::raise_argument_type_error("$symname", "$1_name", "str", $input);
+    SWIG_fail;
   }
   data = PyUnicode_AsUTF8AndSize($input, &size);
   if (!data) SWIG_fail;
@@ -92,6 +94,86 @@ inline PyObject *int_of(CubeKey const &key) {
 }
 
 %feature("valuewrapper") zelmo::CubeKey;  // it has no default constructor
+
+/* Docstrings open with the signature that help() and inspect.signature
+ * show; the functions take their arguments by position only. */
+%feature("docstring") zelmo::to_facelets %{to_facelets($module, cube, /)
+--
+
+The facelet string of cube (a zelmo.Cube), as a str of 54 letters
+U R F D L B: faces in the order U R F D L B, each sticker as the face on
+which the centre of its colour sits now. from_facelets reads it back.
+TypeError when cube is no zelmo.Cube.
+%}
+%feature("docstring") zelmo::from_facelets %{from_facelets($module, facelets, /)
+--
+
+A new zelmo.Cube with the stickers of facelets, a str of 54 letters
+U R F D L B as to_facelets writes it, held the standard way (U white,
+F green, R red; each centre its own face's letter).
+
+ValueError naming the first fault and where it is, when facelets is no
+state a real cube can be in (length and letters, nine of each, centres,
+pieces, twists, flips, parity); TypeError when it is no str.
+%}
+%feature("docstring") zelmo::to_colors %{to_colors($module, cube, /)
+--
+
+The colours of cube's 54 stickers, as a str of the letters W Y G B R O
+in the places to_facelets uses: exact however the cube is held.
+from_colors reads it back. TypeError when cube is no zelmo.Cube.
+%}
+%feature("docstring") zelmo::from_colors %{from_colors($module, colors, /)
+--
+
+A new zelmo.Cube with exactly the colours of colors, a str of 54 letters
+W Y G B R O as to_colors writes it, held as its centres say.
+
+ValueError naming the first fault and where it is, when colors is no
+state a real cube can be in; TypeError when it is no str.
+%}
+%feature("docstring") zelmo::from_net %{from_net($module, net, /)
+--
+
+A new zelmo.Cube read back from its net: the text of str(cube) or
+cube.toString(), in emoji or in letters, with or without the blank first
+line.
+
+ValueError naming the first fault and where it is (the layout, a glyph,
+then as from_colors); TypeError when net is no str.
+%}
+%feature("docstring") zelmo::faces %{faces($module, cube, /)
+--
+
+The six face words cube stores, as a tuple of six ints in the order
+U F L R B D: nine 3-bit sticker codes each. from_faces reads them back,
+and apply_batch turns rows of them. TypeError when cube is no zelmo.Cube.
+%}
+%feature("docstring") zelmo::state %{state($module, cube, /)
+--
+
+The six face words of cube in cube.state_array() order, by centre colour
+W G R B O Y, as a tuple of six ints. TypeError when cube is no
+zelmo.Cube.
+%}
+%feature("docstring") zelmo::from_faces %{from_faces($module, words, /)
+--
+
+A new zelmo.Cube whose stored face words are words, a tuple or list of
+six ints in the order faces gives them (U F L R B D).
+
+ValueError naming the first fault, when the words hold bits above their
+stickers or are no state a real cube can be in; TypeError when words is
+no tuple or list of six ints.
+%}
+%feature("docstring") zelmo::key %{key($module, cube, /)
+--
+
+An int of up to 192 bits that is equal for two cubes exactly when they
+are equal by ==: zelmo.Cube is unhashable (its == matches faces by their
+centre colours, which no hash of the stored words follows), so sets and
+dicts hold key(cube) instead. TypeError when cube is no zelmo.Cube.
+%}
 
 namespace zelmo {
 

@@ -7,6 +7,8 @@
     zelmo solve --moves "R U R' U'"     a solution of the cube those moves make
     zelmo solve - < cubes.txt           one answer a line, on every core
     zelmo solve --cache FILE ...        faster, with the solver's exact tables in FILE
+    zelmo solve --optimal ...           a shortest solution (also --count N, --threads N)
+    zelmo distance FACELETS|--moves ... the length of a shortest solution
     zelmo scramble --count 5 --seed 1   random-state scrambles, one a line
     zelmo play "R U R' U'" -o page.html a page that plays the moves in a browser
     zelmo --version                     the version of the installed package
@@ -242,15 +244,13 @@ def _add_solve(commands):
                             "from FILE, or built (seconds, on every core) and written there "
                             "when FILE holds none")
     solve.set_defaults(run=_solve)
+    _add_optimal_options(solve)
 
 
 def _solve(arguments, parser):
-    if arguments.cube is None and arguments.moves is None:
-        parser.error("give FACELETS, '-' or --moves TEXT")
-    if arguments.cube is not None and arguments.moves is not None:
-        parser.error("give either FACELETS or --moves TEXT, not both")
-    source = arguments.cube if arguments.moves is None else arguments.moves
-    read = _cube_of_facelets if arguments.moves is None else _cube_of_moves
+    if _optimal_asked(arguments):
+        return _solve_optimal(arguments, parser)
+    source, read = _cube_source(arguments, parser)
     if arguments.cache is not None:
         _prepare(arguments.cache)
 
@@ -266,6 +266,17 @@ def _solve(arguments, parser):
         return _answer_lines(_input_lines(), lambda line: answer(_decoded(line)))
     _output(_aside(answer, source))
     return 0
+
+
+def _cube_source(arguments, parser):
+    """The cube argument (FACELETS, --moves TEXT or '-') and its reader."""
+    if arguments.cube is None and arguments.moves is None:
+        parser.error("give FACELETS, '-' or --moves TEXT")
+    if arguments.cube is not None and arguments.moves is not None:
+        parser.error("give either FACELETS or --moves TEXT, not both")
+    if arguments.moves is None:
+        return arguments.cube, _cube_of_facelets
+    return arguments.moves, _cube_of_moves
 
 
 def _prepare(cache):
@@ -454,8 +465,92 @@ def _play(arguments, parser):
     return 0
 
 
+# ----- optimal solving: solve --optimal and distance -----------------------------
+
+_OPTIMAL_MEMORY = 2**30
+_THREADS_HELP = "threads searching each cube (default every core; 1 with '-')"
+_MEMORY_HELP = ("the largest table that fits in BYTES (default 2**30: the 730 MiB one with --cache, "
+                "else the 31 MiB one, built each run)")
+
+
+def _add_optimal_options(solve):
+    solve.add_argument("--optimal", action="store_true",
+                       help="print a shortest solution, proved shortest (seconds to minutes); "
+                            "--cache FILE then holds its table (about 730 MiB, built in about a "
+                            "minute on every core the first time)")
+    solve.add_argument("--count", type=_count, metavar="N",
+                       help="with --optimal: the first N shortest solutions, one a line")
+    solve.add_argument("--threads", type=_length, metavar="N", help="with --optimal: " + _THREADS_HELP)
+    solve.add_argument("--memory", type=_length, metavar="BYTES", help="with --optimal: " + _MEMORY_HELP)
+
+
+def _optimal_asked(arguments):
+    return arguments.optimal or (arguments.count, arguments.threads, arguments.memory) != (None, None, None)
+
+
+def _solve_optimal(arguments, parser):
+    if not arguments.optimal:
+        parser.error("--count, --threads and --memory go with --optimal")
+    count = 1 if arguments.count is None else arguments.count
+    return _answer_optimal(arguments, parser, lambda solutions: "\n".join(map(" ".join, solutions)), count)
+
+
+def _add_distance(commands):
+    distance = _command(
+        commands, "distance", "print the fewest face turns that solve a cube",
+        "  zelmo distance --moves \"R U R' U'\"\n"
+        "  zelmo scramble --count 10 | zelmo distance --moves - --cache optimal.tables",
+        description="Print the length of the shortest solution in face turns (0 to 20). "
+                    "With '-', read one cube a line from standard input.")
+    distance.add_argument("cube", nargs="?", metavar="FACELETS",
+                          help="54 letters U R F D L B, faces in that order, or '-'")
+    distance.add_argument("--moves", metavar="TEXT",
+                          help="the cube these moves make from the solved one; '-' reads "
+                               "one sequence a line from standard input")
+    distance.add_argument("--timeout", type=_seconds, metavar="SECONDS",
+                          help="give up after this long, naming the length proved so far")
+    distance.add_argument("--threads", type=_length, metavar="N", help=_THREADS_HELP)
+    distance.add_argument("--cache", type=_cache_file, metavar="FILE",
+                          help="the optimal table file (about 730 MiB): read from FILE, or "
+                               "built (about a minute, on every core) and written there")
+    distance.add_argument("--memory", type=_length, metavar="BYTES", help=_MEMORY_HELP)
+    distance.set_defaults(run=_distance)
+
+
+def _distance(arguments, parser):
+    return _answer_optimal(arguments, parser, lambda solutions: str(len(solutions[0])), 1)
+
+
+def _answer_optimal(arguments, parser, text_of, count):
+    """Prints text_of(the first count shortest solutions) of each cube the
+    arguments name."""
+    source, read = _cube_source(arguments, parser)
+    if source == "-" and count > 1:
+        parser.error("--count takes one cube, not '-'")
+    threads = arguments.threads if arguments.threads is not None else 1 if source == "-" else 0
+    if arguments.cache is not None or arguments.memory is not None:
+        memory = _OPTIMAL_MEMORY if arguments.memory is None else arguments.memory
+        try:
+            _aside(zelmo_toolkit.prepare_optimal, arguments.cache, memory)
+        except OSError as error:
+            raise InputError(f"cannot use the cache file {arguments.cache}: {error.strerror}") from None
+        except ValueError as error:
+            raise InputError(error) from None
+
+    def answer(text):
+        try:
+            return text_of(zelmo_toolkit.solve_optimal(read(text.strip()), arguments.timeout, threads, count))
+        except ValueError as error:
+            raise InputError(error) from None
+
+    if source == "-":
+        return _answer_lines(_input_lines(), lambda line: answer(_decoded(line)))
+    _output(_aside(answer, source))
+    return 0
+
+
 # The commands in the order --help lists them.
-_COMMANDS = [_add_show, _add_solve, _add_scramble, _add_play]
+_COMMANDS = [_add_show, _add_solve, _add_distance, _add_scramble, _add_play]
 
 
 # ----- answering many lines ------------------------------------------------------

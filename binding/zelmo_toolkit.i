@@ -51,6 +51,13 @@ import zelmo
     if (!zelmo_module) return -1;
     Py_DECREF(zelmo_module);
   }
+  /* SWIG opens every docstring of several lines with a newline, but Python
+   * reads a function's signature (help, inspect.signature) only from a
+   * docstring that opens with it. The functions read their method entries'
+   * docstrings when asked, so skipping the newline here is enough. */
+  for (PyMethodDef *method = SwigMethods; method->ml_name; ++method) {
+    if (method->ml_doc && method->ml_doc[0] == '\n') ++method->ml_doc;
+  }
 %}
 
 /* The toolkit's readers and notation throw std::invalid_argument for a bad
@@ -67,6 +74,26 @@ inline void raise_value_error(std::invalid_argument const &error) {
   if (!message) return;
   PyErr_SetObject(PyExc_ValueError, message);
   Py_DECREF(message);
+}
+
+// TypeError "NAME() argument 'PARAMETER' must be EXPECTED, not TYPE", as
+// Python's own functions word it: `function` is the wrapper's name, whose
+// leading underscore (_solve behind solve) the caller never sees. An error
+// that passes through (an interrupt, MemoryError) stays instead.
+inline char const *public_name(char const *function) { return function[0] == '_' ? function + 1 : function; }
+
+inline void raise_argument_type_error(char const *function, char const *parameter, char const *expected,
+                                      PyObject *given) {
+  if (zelmo::swig_guards::pending_error_passes_through()) return;
+  PyErr_Clear();
+  PyErr_Format(PyExc_TypeError, "%s() argument '%s' must be %s, not %.200s", public_name(function), parameter,
+               expected, given == Py_None ? "None" : Py_TYPE(given)->tp_name);
+}
+
+// TypeError for a cube whose C++ object _zelmo.delete_Cube has freed.
+inline void raise_deleted_cube(char const *function, char const *parameter) {
+  PyErr_Format(PyExc_TypeError, "%s() argument '%s' is a zelmo.Cube that delete_Cube has freed",
+               public_name(function), parameter);
 }
 
 // Runs `work` without the interpreter lock, so that other threads go on
@@ -154,6 +181,21 @@ inline void raise_interrupted() {
   }
 }
 
+/* A cube in: a zelmo.Cube (or its pointer object), else TypeError naming
+ * the function, the parameter and the type given. */
+%typemap(in, noblock=1) Cube const & (void *argp = 0, int res = 0) {
+  res = SWIG_ConvertPtr($input, &argp, $descriptor, %convertptr_flags);
+  if (SWIG_IsOK(res) && !argp && $input != Py_None) {
+    zelmo::toolkit_binding::raise_deleted_cube("$symname", "$1_name");
+    SWIG_fail;
+  }
+  if (!SWIG_IsOK(res) || !argp) {
+    zelmo::toolkit_binding::raise_argument_type_error("$symname", "$1_name", "zelmo.Cube", $input);
+    SWIG_fail;
+  }
+  $1 = %reinterpret_cast(argp, $ltype);
+}
+
 /* The areas hand out the extension's functions themselves, without a Python
  * frame per call, under this module's name: pickle (and so multiprocessing)
  * refers to them as zelmo_toolkit.<name>, and importing that on the other
@@ -179,3 +221,4 @@ def __getattr__(name):
 %include "toolkit_learn.i"
 %include "toolkit_cli.i"
 %include "toolkit_image.i"
+%include "toolkit_optimal.i"

@@ -138,12 +138,15 @@ Drawing make_drawing(ViewLayout const& layout) {
   return drawing;
 }
 
-// By view, in the order of ImageView.
+// By view, in the order of ImageView; a value of no view (a cast) is an
+// error rather than a read past the end.
 Drawing const& drawing_of(ImageView view) {
   static std::array<Drawing, 3> const drawings{make_drawing(detail::layout_of(ImageView::net)),
                                                make_drawing(detail::layout_of(ImageView::cube)),
                                                make_drawing(detail::layout_of(ImageView::top))};
-  return drawings[static_cast<std::size_t>(view)];
+  std::size_t const index = static_cast<std::size_t>(view);
+  if (index >= drawings.size()) fail("view must be net, cube or top, not " + std::to_string(index));
+  return drawings[index];
 }
 
 // ----- Pictures --------------------------------------------------------------

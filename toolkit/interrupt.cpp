@@ -8,9 +8,9 @@ InterruptPoll::State& InterruptPoll::current() {
 }
 
 InterruptPoll::InterruptPoll(Poll poll, void* context) : replaced_(current()) {
-  // The first ask calls the poll: a signal that came before the work began
-  // stops it at once.
-  current() = State{poll, context, {}, false};
+  // Not polled before kPollInterval: work shorter than that never pays for
+  // a poll (for Python, taking the interpreter lock back from a busy thread).
+  current() = State{poll, context, std::chrono::steady_clock::now() + kPollInterval, false};
 }
 
 InterruptPoll::~InterruptPoll() { current() = replaced_; }

@@ -1,7 +1,7 @@
 // zelmo toolkit: stopping long work from outside it, as Ctrl-C stops a
 // Python call.
 //
-//   bool signal_pending(void* context);                 // the caller's test
+//   bool signal_pending(void* context) noexcept;      // the caller's test
 //   {
 //     zelmo::InterruptPoll poll(signal_pending, &context);
 //     moves = zelmo::solve(cube);  // throws zelmo::Interrupted once it says so
@@ -10,13 +10,20 @@
 // A thread that runs long work installs a poll for the time of the call;
 // the work asks interrupt_requested() often (a search every thousand nodes
 // or so, a table build between chunks of its parts). That costs a look at
-// the thread's poll and, when there is one, at the clock: the poll itself
-// is called at most every kPollInterval, on the thread that installed it,
-// from inside the work. A Python binding's poll takes the interpreter lock
-// back, runs the pending signal handlers and says whether one raised.
+// the thread's poll and, when there is one, at the clock. The poll itself
+// is called kPollInterval after it was installed and at most that often
+// after, on the thread that installed it, from inside the work: work
+// shorter than that never calls it. The Python module's poll takes the
+// interpreter lock back, runs the pending signal handlers and says whether
+// one raised.
 //
-// Work that splits into parts on helper threads asks on the calling thread
-// only (helpers have no poll) and tells its helpers to stop itself.
+// A long search of the toolkit counts its nodes and asks every 1024th;
+// told to stop, it unwinds as it would at a deadline and its entry point
+// throws Interrupted. Work split into parts on helper threads asks on the
+// calling thread only (helpers have no poll) and stops its helpers itself.
+// Its Python function runs it through interruptible_without_lock
+// (binding/zelmo_toolkit.i), and the toolkit's exception handler turns
+// Interrupted into the signal handler's exception.
 //
 // Thread safety: each thread has its own poll; installing one on a thread
 // changes nothing on others.
@@ -63,8 +70,8 @@ class InterruptPoll {
 };
 
 // Whether this thread's poll has asked to stop: false without a poll;
-// calls it when kPollInterval has passed since the last call. Once true,
-// true until the poll is removed.
+// calls it when kPollInterval has passed since it was installed or last
+// called. Once true, true until the poll is removed.
 bool interrupt_requested() noexcept;
 
 }  // namespace zelmo

@@ -212,7 +212,10 @@ class Parser {
       }
     }
     if (read_mark()) body = inverted(std::move(body));
-    if (!body.empty() && count > (kMaxParsedMoves - out.size()) / body.size()) fail(open, too_long());
+    // An empty body stays empty however often it repeats: no loop over the
+    // count, which would make "()99999" cost as much as 99999 moves.
+    if (body.empty()) return;
+    if (count > (kMaxParsedMoves - out.size()) / body.size()) fail(open, too_long());
     for (std::size_t i = 0; i < count; ++i) out.insert(out.end(), body.begin(), body.end());
   }
 

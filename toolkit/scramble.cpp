@@ -77,8 +77,10 @@ uint64_t RandomWords::below(uint64_t bound) {
 
 RandomCubes::RandomCubes(uint64_t seed) : words_(seed) {}
 
+uint64_t RandomCubes::below(uint64_t bound) { return words_.below(bound); }
+
 Cube RandomCubes::next() {
-  auto below = [this](uint64_t bound) { return words_.below(bound); };
+  auto below = [this](uint64_t bound) { return this->below(bound); };
   Cubies pieces = solved_cubies();
   int const corner_parity = shuffle(pieces.corner, below);
   // A uniform edge permutation, times one fixed swap when its parity is

@@ -64,6 +64,10 @@ class RandomCubes {
   // The next random cube, held the standard way. Never fails.
   Cube next();
 
+  // A uniform draw from 0 .. bound - 1 (bound 1 or more) off the same
+  // stream, for other samplers of cubes (pattern.h's training subsets).
+  uint64_t below(uint64_t bound);
+
  private:
   RandomWords words_;
 };

@@ -23,6 +23,18 @@
 // max_length = k). The same cube is searched along the three axes and as its
 // inverse, which finds short solutions sooner.
 //
+// Short answers for cubes near solved. After the two-phase search, an exact
+// one (iterative deepening over all 18 turns, bounded by the cube's phase-1
+// bounds along all three axes, and starting from the lengths the two-phase
+// search has ruled out) looks for a solution of at most 10 turns shorter
+// than its answer: a cube that has one gets a shortest solution (R U R' U'
+// gets U R U' R'). It is given 200,000 nodes (about 20 ms), which every
+// cube scrambled with up to 10 turns we measured needed far less of (35,000
+// at most); cubes in or near the group of half turns, whose bounds are
+// near 0, can need more, and then keep the two-phase answer. On a
+// scrambled cube it costs 0.05 ms on average with the tables below (none
+// for half of them), and next to nothing with the exact ones.
+//
 // Tables, built once per process from the model's own face turns (never
 // typed in), by prepare() or by the first solve, and kept in memory only.
 // Bounds are distances of at most 15, two to a byte.
@@ -85,10 +97,12 @@ struct SolveOptions {
   // cube takes very long without a timeout.
   int max_length = 21;
   // Without a timeout, solve returns the first solution of at most
-  // max_length turns it finds. With one (0 or more seconds), it goes on
+  // max_length turns it finds, or a shortest one when the cube has one of at
+  // most 10 turns (see above). With one (0 or more seconds), it goes on
   // looking for shorter ones until the time is spent (or the best is proven
   // shortest) and returns the shortest found. The time is the search's own:
-  // the first call builds the tables before its clock starts.
+  // the first call builds the tables before its clock starts. Past 1e9 s
+  // (about 30 years; infinity too) it is taken as 1e9 s.
   std::optional<std::chrono::duration<double>> timeout;
 };
 
@@ -101,10 +115,10 @@ class NoSolution : public std::runtime_error {
 
 // Face turns that solve `cube`, at most options.max_length of them. Without a
 // timeout the same cube and options always give the same solution, in any
-// thread. Throws NoSolution as above, and std::invalid_argument for a
-// negative max_length, a negative or NaN timeout, or a cube no face turns
-// reach (a twisted corner, a flipped edge, two swapped pieces, stickers of no
-// real piece).
+// thread. Throws NoSolution as above, Interrupted (see Stopping above), and
+// std::invalid_argument for a negative max_length, a negative or NaN
+// timeout, or a cube no face turns reach (a twisted corner, a flipped edge,
+// two swapped pieces, stickers of no real piece).
 std::vector<std::string> solve(Cube const& cube, SolveOptions const& options = {});
 
 // Builds the tables now, if no call has yet. Thread-safe.

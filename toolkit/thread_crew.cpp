@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <memory>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -53,7 +53,7 @@ struct Helper {
   void const* job = nullptr;
   std::size_t number = 0;
   Helper* next_orphan = nullptr;
-  std::thread thread;
+  pthread_t thread{};
 };
 
 void serve(Helper& helper) {
@@ -69,20 +69,30 @@ void serve(Helper& helper) {
   }
 }
 
+// A helper's stack: its parts are loops over rows and table entries, with
+// frames of a few hundred bytes, so a small stack spares the address space
+// (a default one is 8 MiB, 2 GiB for a full crew).
+constexpr std::size_t kHelperStack = std::size_t{256} << 10;
+
+void* serve_helper(void* helper) {
+  serve(*static_cast<Helper*>(helper));
+  return nullptr;
+}
+
 // A new helper, or null when no thread can be started. Its thread blocks
 // every signal, so that signals meant for the program reach the program's
 // own threads.
 std::unique_ptr<Helper> started() {
   auto helper = std::make_unique<Helper>();
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return nullptr;
+  pthread_attr_setstacksize(&attributes, std::max<std::size_t>(kHelperStack, PTHREAD_STACK_MIN));
   sigset_t all, before;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &before);
-  try {
-    helper->thread = std::thread(serve, std::ref(*helper));
-  } catch (std::system_error const&) {
-    helper.reset();
-  }
+  if (pthread_create(&helper->thread, &attributes, serve_helper, helper.get()) != 0) helper.reset();
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  pthread_attr_destroy(&attributes);
   return helper;
 }
 
@@ -110,7 +120,7 @@ class Crew {
       helper->step.store(kStop, std::memory_order_release);
       helper->step.notify_one();
     }
-    for (auto& helper : helpers_) helper->thread.join();
+    for (auto& helper : helpers_) pthread_join(helper->thread, nullptr);
   }
 
   // Hands parts 1..helpers to helpers, started first where there are too

@@ -7,7 +7,9 @@
 // asks for more, kept between calls, and stopped and joined when the thread
 // that owns them ends. A helper that has just finished a part watches for
 // the next one for a short while before it sleeps, so calls made back to
-// back find it awake; a sleeping one costs a wake-up (a futex).
+// back find it awake; a sleeping one costs a wake-up (a futex). Helpers run
+// on 256 KiB stacks (their parts are flat loops), so that a full crew
+// holds 64 MiB of address space rather than 2 GiB.
 //
 // After fork() the child has none of its parent's helpers: a crew finds out
 // by its process id and starts new ones, never touching the old.
@@ -33,7 +35,7 @@ inline constexpr std::size_t kMaxHelpers = 255;
 // every call begun has returned. A helper that has not begun its part when
 // part 0 returns never begins it, so part 0 must leave no work undone that
 // the others have not taken. Helpers are fewer when threads cannot be
-// started (std::system_error) or when more than kMaxHelpers are asked for.
+// started or when more than kMaxHelpers are asked for.
 void run_with_helpers(JobPart part, void const* job, std::size_t helpers);
 
 }  // namespace zelmo::detail

@@ -90,6 +90,20 @@ void print_distribution(char const* title, Run const& r) {
               r.percentile(1.0), r.mean_length(), longest);
 }
 
+// The goals of one set of tables: the small ones of prepare() or the exact
+// ones of prepare(FILE).
+struct Goals {
+  double median21, p99_21, median20, p99_20, mean_best, prepare_ms, mib;
+};
+constexpr Goals kSmallTableGoals{0.3, 3, 0.7, 40, 19.5, 60, 8};
+constexpr Goals kExactTableGoals{0.07, 0.8, 0.2, 15, 19.1, 150, 128};
+
+std::string at_most(double goal) {
+  char text[32];
+  std::snprintf(text, sizeof text, "<= %g", goal);
+  return text;
+}
+
 // Cubes a second with `threads` threads taking cubes from a shared counter.
 double cubes_per_second(std::vector<Cube> const& cubes, int threads) {
   std::atomic<std::size_t> next{0};
@@ -140,16 +154,21 @@ int main(int argc, char** argv) {
   double const one = cubes_per_second(cubes, 1), four = cubes_per_second(cubes, 4);
   std::printf("threads, max_length 21: %.0f cubes/s on 1, %.0f on 4\n", one, four);
 
-  std::printf("goals\n");
+  Goals const& goals = table_file ? kExactTableGoals : kSmallTableGoals;
+  auto at_most_goal = [](char const* figure, double value, char const* unit, double goal) {
+    report(figure, value, unit, at_most(goal).c_str(), value <= goal);
+  };
+  std::printf("goals (%s)\n", table_file ? "exact tables" : "small tables");
   report("21: all solved (unsolved)", r21.unsolved, "", "0", r21.unsolved == 0);
-  report("21: median", r21.percentile(0.5), "ms", "<= 0.3", r21.percentile(0.5) <= 0.3);
-  report("21: p99", r21.percentile(0.99), "ms", "<= 5", r21.percentile(0.99) <= 5);
+  at_most_goal("21: median", r21.percentile(0.5), "ms", goals.median21);
+  at_most_goal("21: p99", r21.percentile(0.99), "ms", goals.p99_21);
   report("20: all solved (unsolved)", r20.unsolved, "", "0", r20.unsolved == 0);
-  report("20: median", r20.percentile(0.5), "ms", "<= 2", r20.percentile(0.5) <= 2);
-  report("20: p99", r20.percentile(0.99), "ms", "<= 50", r20.percentile(0.99) <= 50);
-  report("10 ms: mean length", best.mean_length(), "moves", "<= 19.3", best.unsolved == 0 && best.mean_length() <= 19.3);
-  report(table_file ? "prepare(FILE)" : "prepare()", build_ms, "ms", "<= 300", build_ms <= 300);
-  report("tables", mib, "MiB", "<= 64", mib <= 64);
+  at_most_goal("20: median", r20.percentile(0.5), "ms", goals.median20);
+  at_most_goal("20: p99", r20.percentile(0.99), "ms", goals.p99_20);
+  report("10 ms: all solved (unsolved)", best.unsolved, "", "0", best.unsolved == 0);
+  at_most_goal("10 ms: mean length", best.mean_length(), "moves", goals.mean_best);
+  at_most_goal(table_file ? "prepare(FILE)" : "prepare()", build_ms, "ms", goals.prepare_ms);
+  at_most_goal("tables", mib, "MiB", goals.mib);
   report("4 threads / 1", four / one, "x", ">= 3.5", four / one >= 3.5);
   return 0;
 }

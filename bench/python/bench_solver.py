@@ -43,6 +43,14 @@ def distribution(title, cubes, **options):
     return at(0.5), at(0.99), statistics.fmean(lengths or [0]), unsolved
 
 
+# The goals of each set of tables: the small ones of prepare() and the exact
+# ones of prepare(cache=FILE).
+GOALS = {
+    "small": dict(median21=0.3, p99_21=3, median20=0.7, p99_20=40, mean_best=19.5, prepare_ms=60),
+    "exact": dict(median21=0.07, p99_21=0.8, median20=0.2, p99_20=15, mean_best=19.1, prepare_ms=150),
+}
+
+
 def cubes_per_second(cubes, threads):
     start = time.perf_counter()
     with concurrent.futures.ThreadPoolExecutor(threads) as pool:
@@ -59,29 +67,33 @@ def main():
     cubes = [zelmo_toolkit.random_cube(args.seed + i) for i in range(args.cubes)]
 
     had_file = args.tables is not None and os.path.exists(args.tables)
+    goals = GOALS["small" if args.tables is None else "exact"]
     start = time.perf_counter()
     zelmo_toolkit.prepare(args.tables)
+    prepare_ms = 1000 * (time.perf_counter() - start)
     what = ("small tables" if args.tables is None
             else "exact tables, read from the file" if had_file else "exact tables, built and written")
-    print(f"prepare(): {1000 * (time.perf_counter() - start):.1f} ms (goal <= 300), {what}")
+    print(f"prepare(): {prepare_ms:.1f} ms (goal <= {goals['prepare_ms']}), {what}")
     median21, p99_21, _, unsolved21 = distribution("max_length 21", cubes)
     median20, p99_20, _, unsolved20 = distribution("max_length 20", cubes, max_length=20)
     _, _, mean_best, unsolved_best = distribution("best in 10 ms", cubes, timeout=0.01)
     one, four = cubes_per_second(cubes, 1), cubes_per_second(cubes, 4)
     print(f"threads, max_length 21: {one:.0f} cubes/s on 1, {four:.0f} on 4: {four / one:.2f}x"
           f" (load average {os.getloadavg()[0]:.1f})")
-    print("goals: 21 median <= 0.3 ms, p99 <= 5 ms; 20 median <= 2 ms, p99 <= 50 ms;"
-          " 10 ms mean length <= 19.3; 4 threads >= 3.5x")
+    print(f"goals: 21 median <= {goals['median21']} ms, p99 <= {goals['p99_21']} ms;"
+          f" 20 median <= {goals['median20']} ms, p99 <= {goals['p99_20']} ms;"
+          f" 10 ms mean length <= {goals['mean_best']}, all solved; 4 threads >= 3.5x")
     missed = [
         name
         for name, met in [
             ("21 all solved", unsolved21 == 0),
-            ("21 median", median21 <= 0.3),
-            ("21 p99", p99_21 <= 5),
+            ("21 median", median21 <= goals["median21"]),
+            ("21 p99", p99_21 <= goals["p99_21"]),
             ("20 all solved", unsolved20 == 0),
-            ("20 median", median20 <= 2),
-            ("20 p99", p99_20 <= 50),
-            ("10 ms mean length", unsolved_best == 0 and mean_best <= 19.3),
+            ("20 median", median20 <= goals["median20"]),
+            ("20 p99", p99_20 <= goals["p99_20"]),
+            ("10 ms mean length", unsolved_best == 0 and mean_best <= goals["mean_best"]),
+            ("prepare", prepare_ms <= goals["prepare_ms"]),
             ("4 threads", four / one >= 3.5),
         ]
         if not met

@@ -24,7 +24,9 @@ status=0
 # under ASan (optimised, the whole build here takes longer than that saves).
 # The same code runs here in SolverSymmetricTable (the sweeps, on a small
 # space) and DeceptiveTableFile (reading a table file, searching with it).
-ctest --test-dir "$dir" --output-on-failure -j "$jobs" -E '^ExactTables$' || status=$?
+# Not Optimal either, for its phase-1 table: OptimalSmall runs the same tests
+# on the small flip-slice table.
+ctest --test-dir "$dir" --output-on-failure -j "$jobs" -E '^(ExactTables|Optimal)$' || status=$?
 fail_on_reports "$reports"
 [ "$status" -eq 0 ] || die "ctest failed"
 passed

@@ -23,7 +23,13 @@ def main():
     assert not any("cube_demo" in f or "test" in f or "include/" in f for f in installed), installed
     stubs = [f for f in installed if f.endswith(".pyi") and "/" not in f]
     assert {"zelmo.pyi", "zelmo_strings.pyi", "zelmo_toolkit.pyi"} <= set(stubs), stubs
-    assert "py.typed" in installed, installed
+    # Every top-level name is the project's: its modules, their stub
+    # packages, the command line's module, the distribution's metadata.
+    # (The console script lies outside site-packages: ../../../bin/zelmo.)
+    stray = [f for f in installed if not f.startswith("../")
+             and not f.removeprefix("__pycache__/").lstrip("_").startswith("zelmo")]
+    assert not stray, stray
+    assert "zelmo_cli.py" in installed and "py.typed" not in installed, installed
     for stub in stubs:
         name = stub[: -len(".pyi")]
         assert f"{name}-stubs/__init__.pyi" in installed, f"no stub package for {name}"

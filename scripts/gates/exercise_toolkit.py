@@ -42,13 +42,15 @@ def deleted_cube():
 
 
 # Arguments no function taking a cube accepts, and how each is refused.
-NOT_CUBES = [(5, "in method"), ("R", "in method"), (StringVector(["R"]), "in method"),
-             (None, "invalid null reference"), (deleted_cube(), "invalid null reference")]
+NOT_CUBES = [(5, "int"), ("R", "str"), (StringVector(["R"]), "StringVector"), (None, "None")]
 
 
 def refuses_non_cubes(name, *rest):
-    for bad, starts in NOT_CUBES:
-        raises(TypeError, name, bad, *rest, starts=starts)
+    public = name.lstrip("_")
+    for bad, shown in NOT_CUBES:
+        raises(TypeError, name, bad, *rest, starts=f"{public}() argument 'cube' must be zelmo.Cube, not {shown}")
+    raises(TypeError, name, deleted_cube(), *rest,
+           starts=f"{public}() argument 'cube' is a zelmo.Cube that delete_Cube has freed")
     raises(TypeError, name)
 
 
@@ -75,14 +77,14 @@ def exercise_states():
     solved = call("to_facelets", zelmo.Cube())
     for reader in ("from_facelets", "from_colors", "from_net"):
         for bad in (b"U" * 54, None, 54, [solved]):
-            raises(TypeError, reader, bad, text=f"in method '{reader}', argument 1 of type 'str'")
+            raises(TypeError, reader, bad, starts=f"{reader}() argument ")
         raises(ValueError, reader, "\udc80")
         for bad in ("", "U" * 53, solved[::-1], "x" * 54, "\u2b1c" * 54, solved + "\n"):
             raises(ValueError, reader, bad)
     raises(ValueError, "from_facelets", "R" + solved[1:], text="8 stickers are 'U', not 9")
     raises(ValueError, "from_net", "\n      ", starts="line 2, column 7: expected a sticker")
     for bad in (words[:5], words + (1,), None, "UFLRBD", words[:5] + (1.5,), iter(words)):
-        raises(TypeError, "from_faces", bad, starts="face word")
+        raises(TypeError, "from_faces", bad, starts="from_faces() argument 'words'")
     for bad in (-1, 2**32, 2**100, 2**27):
         raises(ValueError, "from_faces", words[:5] + (bad,), starts="face word D (index 5) is ")
     raises(ValueError, "from_faces", words[:5] + (7,), text="sticker D0 is colour code 7, no colour")
@@ -116,8 +118,8 @@ def exercise_notation():
         for name in ("to_text", "invert", "simplify"):
             raises(ValueError, name, bad, starts="column ")
         raises(ValueError, "apply", scrambled(), bad, starts="column ")
-    raises(TypeError, "parse", b"R", text="in method 'parse', argument 1 of type 'str'")
-    raises(TypeError, "parse", names, text="in method 'parse', argument 1 of type 'str'")
+    raises(TypeError, "parse", b"R", text="parse() argument 'text' must be str, not bytes")
+    raises(TypeError, "parse", names, text="parse() argument 'text' must be str, not list")
     raises(ValueError, "parse", "R\udc80")
 
     class Broken:
@@ -135,6 +137,9 @@ def exercise_notation():
         raises(error, "apply", scrambled(), bad)
     refuses_non_cubes("apply", "R")
     raises(TypeError, "apply", scrambled())
+    assert call("_move_names", text) == names == call("_move_names", tuple(names))
+    for bad, error in (({"R", "U"}, TypeError), (iter(names), TypeError), ("R Q", ValueError)):
+        raises(error, "_move_names", bad)
 
 
 # ----- Solver ----------------------------------------------------------------
@@ -184,6 +189,9 @@ def exercise_cache_errors():
         raises(FileNotFoundError, "_prepare_cache", missing,
                text=f"[Errno 2] No such file or directory: {missing!r}")
         raises(FileNotFoundError, "_prepare_cache", os.fsencode(missing) + b"\xff")
+        fifo = os.path.join(folder, "a fifo")
+        os.mkfifo(fifo)
+        raises(OSError, "_prepare_cache", fifo, text=f"[Errno 22] Invalid argument: {fifo!r}")
         try:
             zelmo_toolkit.prepare(cache=pathlib.Path(missing))
         except FileNotFoundError as error:
@@ -217,9 +225,9 @@ def exercise_scrambles():
 
     for name in ("_random_cube", "_scramble"):
         for bad in ("1", None, 1.5, True, zelmo.Cube()):
-            raises(TypeError, name, bad)
+            raises(TypeError, name, bad, starts=f"{name[1:]}() argument 'seed' must be an int or None, not ")
         for bad in (-1, 2**64, 2**200):
-            raises(ValueError, name, bad, starts="seed must be from 0 to 2**64 - 1")
+            raises(ValueError, name, bad, starts=f"{name[1:]}() argument 'seed' must be from 0 to 2**64 - 1")
         raises(RuntimeError, name, Index(), text="no index")
         raises(TypeError, name)
         raises(TypeError, name, 1, 2)
@@ -298,12 +306,12 @@ def exercise_batch():
     assert isinstance(mask, bytearray) and list(mask) == [1, 0]
     assert call("_solved_mask", word_rows(solved, 0)) == bytearray()
     random_rows = word_rows(solved, 3)
-    assert call("_fill_random_states", random_rows, 7) is None
+    assert call("_random_states", random_rows, 7) is None
     assert tuple(random_rows[:6]) == call("faces", call("_random_cube", 7))
-    raises(ValueError, "_fill_random_states", word_rows(solved, 1), -1)
-    raises(ValueError, "_fill_random_states", word_rows(solved, 1), 2**64)
-    raises(TypeError, "_fill_random_states", word_rows(solved, 1), None)
-    raises(ValueError, "_fill_random_states", bytes(24), 7, starts="states is read-only")
+    raises(ValueError, "_random_states", word_rows(solved, 1), -1)
+    raises(ValueError, "_random_states", word_rows(solved, 1), 2**64)
+    raises(TypeError, "_random_states", word_rows(solved, 1), None)
+    raises(ValueError, "_random_states", bytes(24), 7, starts="states is read-only")
     assert call("_rows", array.array("I", solved + turned)) == [solved, turned]
     assert [call("faces", c) for c in zelmo_toolkit.to_cubes(array.array("I", turned))] == [turned]
     try:
@@ -408,7 +416,7 @@ def exercise_learn():
 def exercise_images():
     cube = scrambled()
     for view in ("net", "cube", "top"):
-        for mask, arrows in (("", ""), ("f2l_2", "0 2;2 8 6"), ("1" * 54, "4 0")):
+        for mask, arrows in (("ll", ""), ("f2l_2", "0 2;2 8 6;"), ("1" * 54, "4 0;")):
             text = call("_svg", cube, view, 40, mask, arrows, " ".join(["#abc"] * 6), "R U // <&>")
             assert text.startswith("<svg ") and "&lt;&amp;&gt;" in text
         assert 'data-sticker="U0"' in zelmo_toolkit.image(cube, view=view, colors={"U": "red"}).svg
@@ -416,18 +424,20 @@ def exercise_images():
     for bad in ("", "#12", "x" * 100, "\udc80"):
         raises(ValueError, "_color", bad)
     for arguments, starts in (
-        (("side", 40, "", "", "", ""), "view must be"),
-        (("cube", 0, "", "", "", ""), "size must be"),
+        (("side", 40, "oll", "", "", ""), "view must be"),
+        (("cube", 0, "oll", "", "", ""), "size must be"),
         (("cube", 40, "f2l_9", "", "", ""), "mask must be"),
-        (("cube", 40, "", "0", "", ""), "arrows: arrow 1 has 1"),
-        (("top", 40, "", "0 22", "", ""), "arrows: arrow 1: F4 is not shown"),
-        (("cube", 40, "", "", "#fff", ""), "colors: six colours"),
-        (("cube", 40, "", "", "#fff " * 5 + "teal", ""), "colour must be"),
-        (("cube", 40, "", "", "", "R Q"), "case: column 3"),
+        (("cube", 40, "", "", "", ""), "mask must be"),
+        (("cube", 40, "oll", "0;", "", ""), "arrows: arrow 1 has 1"),
+        (("cube", 40, "oll", "0 2;;", "", ""), "arrows: arrow 2 has 0"),
+        (("top", 40, "oll", "0 22;", "", ""), "arrows: arrow 1: F4 is not shown"),
+        (("cube", 40, "oll", "", "#fff", ""), "colors: six colours"),
+        (("cube", 40, "oll", "", "#fff " * 5 + "teal", ""), "colour must be"),
+        (("cube", 40, "oll", "", "", "R Q"), "case: column 3"),
     ):
         raises(ValueError, "_svg", cube, *arguments, starts=starts)
-    raises(TypeError, "_svg", cube, "cube", "40", "", "", "", "")
-    refuses_non_cubes("_svg", "cube", 40, "", "", "", "")
+    raises(TypeError, "_svg", cube, "cube", "40", "oll", "", "", "")
+    refuses_non_cubes("_svg", "cube", 40, "oll", "", "", "")
     for bad, error in (({"size": True}, TypeError), ({"mask": [5]}, TypeError), ({"mask": ["X"]}, ValueError),
                        ({"arrows": "U0"}, TypeError), ({"colors": {"Q": "red"}}, ValueError),
                        ({"colors": [None] * 6}, TypeError), ({"case": b"R"}, TypeError)):

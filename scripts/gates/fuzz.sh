@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # libFuzzer on every target (apply_moves, batch moves, the solver, notation
-# and the state readers), with ASan and UBSan, for a bounded time split
+# and the state readers, pictures), with ASan and UBSan, for a bounded time split
 # evenly between them.
 #
 #   scripts/gates/fuzz.sh [VENV_BIN]
@@ -23,7 +23,7 @@ CC=clang CXX=clang++ configure "$dir" -DZELMO_BUILD_FUZZER=ON
 say "building"
 # Each target with the corpus it starts from (none: an empty one).
 targets=(move_names_fuzzer:tests/fuzz/corpus batch_fuzzer:tests/fuzz/batch_corpus solver_fuzzer:tests/fuzz/solver_corpus
-         toolkit_fuzzer:tests/fuzz/toolkit_corpus)
+         toolkit_fuzzer:tests/fuzz/toolkit_corpus image_fuzzer:tests/fuzz/image_corpus)
 build "$dir" "${targets[@]%%:*}"
 share=$(( seconds / ${#targets[@]} ))
 

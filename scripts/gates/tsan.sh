@@ -20,7 +20,7 @@ dir=build-tsan
 say "configuring $dir (ZELMO_SANITIZE=thread)"
 configure "$dir" -DZELMO_SANITIZE=thread -DZELMO_BUILD_TESTS=ON
 say "building"
-build "$dir" zelmo_move_table_threads_test zelmo_solver_threads_test zelmo_toolkit_tests
+build "$dir" zelmo_move_table_threads_test zelmo_solver_threads_test zelmo_toolkit_tests zelmo_optimal_test
 
 reports="$repo_root/$dir/sanitizer-reports"
 fresh_report_dir "$reports"
@@ -30,6 +30,8 @@ status=0
 "$dir/tests/cpp/zelmo_move_table_threads_test" || status=$?
 "$dir/tests/cpp/zelmo_solver_threads_test" || status=$?
 "$dir/tests/cpp/zelmo_toolkit_tests" --gtest_filter="ApplyBatch.*:StepBatch/*:SolverSymmetricTable.*" || status=$?
+# Threaded optimal searches, on the small table.
+ZELMO_OPTIMAL_TEST_TABLE=small "$dir/tests/cpp/zelmo_optimal_test" --gtest_filter="Optimal.Threads*:Optimal.Stopped*" || status=$?
 fail_on_reports "$reports"
 [ "$status" -eq 0 ] || die "the thread test failed with status $status"
 passed

@@ -129,6 +129,7 @@ TEST(ImageOptions, FaultsAreRefusedWithTheirOption) {
             "arrows: arrow 1: F4 is not shown in the top view");
   EXPECT_EQ(with([](auto& o) { o.case_algorithm = "R Q"; }),
             "case: column 3: unexpected 'Q' (no move has this letter)");
+  EXPECT_EQ(with([](auto& o) { o.view = static_cast<zelmo::ImageView>(3); }), "view must be net, cube or top, not 3");
   EXPECT_EQ(with([](auto& o) { o.size = 1, o.view = zelmo::ImageView::net, o.arrows = {{0, 53}}; }), "");
 
   EXPECT_THROW(zelmo::parse_view("Net"), std::invalid_argument);

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "cubies.h"
+#include "interrupt.h"
 #include "solver/coordinates.h"
 #include "solver/pieces.h"
+#include "solver/shortest.h"
 #include "solver/symmetric_table.h"
 #include "solver/symmetry.h"
 #include "solver/tables.h"
@@ -199,7 +201,8 @@ TEST(Solver, OneTurnFromSolvedIsSolvedOptimally) {
   }
 }
 
-// A cube k face turns from solved is solved in at most k when asked for k.
+// A cube k face turns from solved is solved in at most k when asked for k,
+// and up to 10 also when not asked.
 TEST(Solver, ScrambleOfKTurnsIsSolvedInAtMostK) {
   std::mt19937_64 rng(8);
   for (int k = 2; k <= 11; ++k) {
@@ -207,7 +210,64 @@ TEST(Solver, ScrambleOfKTurnsIsSolvedInAtMostK) {
       std::vector<std::string> scramble = face_turn_scramble(k, rng);
       Cube cube = Cube().apply_moves(scramble);
       expect_solves(cube, solve(cube, {.max_length = k, .timeout = {}}), k, std::to_string(k) + " turns");
+      if (k <= 10) expect_solves(cube, solve(cube), k, std::to_string(k) + " turns, default bound");
     }
+  }
+}
+
+// Whether `cube` is solved by some `length` face turns, none on the face
+// of the turn before: a plain search through the model's own methods.
+bool solvable_in(Cube cube, int length, int last_face = -1) {
+  if (length == 0) return cube.isSolved();
+  for (int m = 0; m < kFaceTurns; ++m) {
+    if (m / 3 != last_face && solvable_in((cube.*zelmo_test::move_named(move_name(m)))(), length - 1, m / 3)) return true;
+  }
+  return false;
+}
+
+int plain_distance(Cube const& cube) {
+  int length = 0;
+  while (!solvable_in(cube, length)) ++length;
+  return length;
+}
+
+// A cube near solved gets a shortest solution, without a bound or budget:
+// scrambles that cancel or commute, and random ones of up to 5 turns.
+TEST(Solver, NearCubesGetAShortestSolution) {
+  std::vector<std::string> texts = {"R U R' U'", "R U U' R' F", "R L R' L' U2", "R2 L2 U2 D2 F B'", "F R U R' U' F'"};
+  std::mt19937_64 rng(9);
+  for (int k = 1; k <= 5; ++k) {
+    for (int round = 0; round < 3; ++round) {
+      std::vector<std::string> scramble = face_turn_scramble(k, rng);
+      std::string text;
+      for (std::string const& name : scramble) text += (text.empty() ? "" : " ") + name;
+      texts.push_back(text);
+    }
+  }
+  for (std::string const& text : texts) {
+    Cube cube = zelmo_test::turn(Cube(), text);
+    std::vector<std::string> solution = solve(cube);
+    EXPECT_EQ(static_cast<int>(solution.size()), plain_distance(cube)) << text;
+    EXPECT_TRUE(cube.apply_moves(solution).isSolved()) << text;
+  }
+}
+
+// Scrambles of 9 and 10 turns, whose distances a plain search would take
+// minutes to find: as long as the exact search finds with the bound of one
+// axis only, ruling nothing out from the two-phase search.
+TEST(Solver, NineAndTenTurnCubesGetAShortestSolution) {
+  zelmo::solver::AxisViews same;
+  for (auto& turns : same.turn_of) {
+    for (int m = 0; m < kFaceTurns; ++m) turns[m] = m;
+  }
+  std::mt19937_64 rng(10);
+  for (int k : {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}) {
+    Cube cube = Cube().apply_moves(face_turn_scramble(k, rng));
+    same.axes.fill(cubies_of(cube));
+    same.roots.fill(zelmo::solver::phase1_of(zelmo::solver::tables(), nullptr, cubies_of(cube)));
+    auto shortest = zelmo::solver::shortest_solution(zelmo::solver::tables(), nullptr, same, {}, k, 1L << 40);
+    ASSERT_TRUE(shortest.has_value());
+    EXPECT_EQ(solve(cube).size(), shortest->size()) << k;
   }
 }
 
@@ -251,6 +311,19 @@ TEST(Solver, SameAnswerEveryTimeAndInEveryThread) {
   }
   for (std::thread& t : threads) t.join();
   for (auto const& answers : by_thread) EXPECT_EQ(answers, alone);
+}
+
+// A search far too long to finish stops when its thread's poll says so;
+// a short one is never polled.
+TEST(Solver, StopsWhenItsThreadsPollAsks) {
+  zelmo::prepare();
+  int polls = 0;
+  auto stop_at_second = [](void* count) noexcept { return ++*static_cast<int*>(count) >= 2; };
+  zelmo::InterruptPoll poll(stop_at_second, &polls);
+  EXPECT_EQ(solve(Cube().R()).size(), 1u);
+  EXPECT_EQ(polls, 0);
+  EXPECT_THROW(solve(random_cubes(1, 9)[0], {.max_length = 15, .timeout = std::nullopt}), zelmo::Interrupted);
+  EXPECT_EQ(polls, 2);
 }
 
 // No solution within the bound or the budget is an error naming both, never

@@ -11,7 +11,7 @@ function(run_step)
 endfunction()
 
 run_step(${CMAKE_COMMAND} --install "${BUILD_DIR}" --component cpp --prefix "${prefix}")
-foreach(installed include/zelmo/cube.h bin/cube_demo)
+foreach(installed include/zelmo/cube.h include/zelmo/notation.h bin/cube_demo)
   if(NOT EXISTS "${prefix}/${installed}")
     message(FATAL_ERROR "not installed: ${installed}")
   endif()

@@ -163,3 +163,24 @@ def build_foreign_module(folder):
     subprocess.run([compiler, "-shared", "-fPIC", "-O0", "-w", "-I" + sysconfig.get_paths()["include"],
                     wrapper, "-o", library], check=True)
     return folder
+
+
+def sticker_centres(svg):
+    """(place, fill, x, y) of each sticker of a picture that svg drew, its
+    centre in the picture's pixels."""
+    import xml.etree.ElementTree as ET
+
+    ns = "{http://www.w3.org/2000/svg}"
+    root = ET.fromstring(svg)
+    scale = int(root.get("width")) / float(root.get("viewBox").split()[2])
+    for element in root.iter():
+        place = element.get("data-sticker")
+        if not place:
+            continue
+        if element.tag == ns + "rect":
+            x = float(element.get("x")) + float(element.get("width")) / 2
+            y = float(element.get("y")) + float(element.get("height")) / 2
+        else:
+            points = [tuple(map(float, p.split(","))) for p in element.get("points").split()]
+            x, y = (sum(c) / len(points) for c in zip(*points))
+        yield place, element.get("fill"), x * scale, y * scale

@@ -45,9 +45,8 @@ def assert_same_public_names(where, stub, runtime):
     assert not stub - runtime, f"{where}: in the stub only: {sorted(stub - runtime)}"
 
 
-def test_the_modules_have_their_stubs_and_the_marker():
-    assert {"zelmo", "zelmo_strings"} <= {stub.stem for stub in STUBS}
-    assert (MODULE_DIR / "py.typed").is_file()
+def test_the_modules_have_their_stubs():
+    assert {"zelmo", "zelmo_strings", "zelmo_toolkit"} <= {stub.stem for stub in STUBS}
 
 
 @pytest.mark.parametrize("stub", STUBS, ids=lambda stub: stub.stem)

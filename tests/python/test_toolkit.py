@@ -91,8 +91,10 @@ def test_readers_name_the_first_fault(reader, text, message):
 @pytest.mark.parametrize("reader", ["from_facelets", "from_colors", "from_net", "parse"])
 def test_text_readers_take_str_only(reader):
     for bad in (SOLVED_FACELETS.encode(), None, 54, [SOLVED_FACELETS], zelmo.Cube()):
-        with pytest.raises(TypeError, match=f"in method '{reader}', argument 1 of type 'str'"):
+        with pytest.raises(TypeError) as error:
             getattr(toolkit, reader)(bad)
+        parameter = {"from_facelets": "facelets", "from_colors": "colors"}.get(reader, reader[5:] or "text")
+        assert str(error.value) == f"{reader}() argument '{parameter}' must be str, not {printed_type(bad)}"
     with pytest.raises(TypeError):
         getattr(toolkit, reader)()
     # A lone surrogate has no UTF-8 form.
@@ -100,19 +102,23 @@ def test_text_readers_take_str_only(reader):
         getattr(toolkit, reader)("\udc80" * 54)
 
 
+def printed_type(value):
+    return "None" if value is None else type(value).__name__
+
+
 def test_from_faces_checks_the_shape_then_each_word():
     words = toolkit.faces(zelmo.Cube())
     for bad, message in [
-        (words[:5], "face words must be a tuple of 6 ints, not of 5"),
-        (words + (0,), "face words must be a tuple of 6 ints, not of 7"),
-        (iter(words), "face words must be a tuple of 6 ints, not tuple_iterator"),
-        ("UFLRBD", "face words must be a tuple of 6 ints, not str"),
-        (None, "face words must be a tuple of 6 ints, not NoneType"),
-        (words[:5] + (1.0,), "face word 5 must be an int, not float"),
+        (words[:5], " must be a tuple of 6 ints, not of 5"),
+        (words + (0,), " must be a tuple of 6 ints, not of 7"),
+        (iter(words), " must be a tuple of 6 ints, not tuple_iterator"),
+        ("UFLRBD", " must be a tuple of 6 ints, not str"),
+        (None, " must be a tuple of 6 ints, not None"),
+        (words[:5] + (1.0,), ": face word 5 must be an int, not float"),
     ]:
         with pytest.raises(TypeError) as error:
             toolkit.from_faces(bad)
-        assert str(error.value) == message
+        assert str(error.value) == "from_faces() argument 'words'" + message
     for word, shown in [(-1, "-1"), (2**32, "4294967296"), (2**200, str(2**200)), (2**27, "134217728")]:
         with pytest.raises(ValueError) as error:
             toolkit.from_faces(words[:2] + (word,) + words[3:])
@@ -127,14 +133,15 @@ def test_from_faces_checks_the_shape_then_each_word():
 )
 def test_functions_of_a_cube_refuse_what_is_not_one(name, args):
     function = getattr(toolkit, name)
-    for bad in (5, "UUU", StringVector(["R"])):
-        with pytest.raises(TypeError, match=f"in method '{name}', argument 1 of type 'Cube const &'"):
+    for bad in (5, "UUU", StringVector(["R"]), None):
+        with pytest.raises(TypeError) as error:
             function(bad, *args)
+        assert str(error.value) == f"{name}() argument 'cube' must be zelmo.Cube, not {printed_type(bad)}"
     deleted = zelmo.Cube()
     _zelmo.delete_Cube(deleted)
-    for gone in (None, deleted):
-        with pytest.raises(TypeError, match="invalid null reference"):
-            function(gone, *args)
+    with pytest.raises(TypeError) as error:
+        function(deleted, *args)
+    assert str(error.value) == f"{name}() argument 'cube' is a zelmo.Cube that delete_Cube has freed"
 
 
 def test_keys_are_equal_exactly_when_cubes_are():
@@ -169,7 +176,7 @@ def test_cubes_pickle_copy_and_cross_processes():
 def test_pickling_a_deleted_cube_fails_cleanly():
     cube = zelmo.Cube()
     _zelmo.delete_Cube(cube)
-    with pytest.raises(TypeError, match="invalid null reference"):
+    with pytest.raises(TypeError, match="that delete_Cube has freed"):
         pickle.dumps(cube)
 
 
@@ -209,6 +216,21 @@ def test_parse_errors_name_the_column(text, message):
         assert str(error.value) == message
 
 
+def test_parsing_is_linear_in_the_text_and_the_expansion():
+    # Four megabytes of groups that expand to nothing, each repeated 99999
+    # times: work in the count of each would take minutes (a few seconds a
+    # megabyte), so the child's time is limited.
+    result = run_child("""
+        import zelmo, zelmo_toolkit as toolkit
+        for unit in ("()99999", "(R4)99999", "[:]99999", "(R0)99999'"):
+            text = unit * (4 * 10**6 // len(unit))
+            assert toolkit.parse(text) == [], unit
+            assert toolkit.apply(zelmo.Cube(), "R" + text) == zelmo.Cube().R(), unit
+        print("ok")
+    """, timeout=30)
+    assert result.stdout == "ok\n", result.stderr
+
+
 def test_moves_are_text_or_a_sequence_of_names():
     cube = scrambled()
     expected = str(cube.apply_moves(StringVector(["R", "U2", "F'"])))
@@ -229,6 +251,8 @@ def test_bad_moves_change_nothing():
         (b"R", TypeError, "moves must be algorithm text (str) or a sequence of move names, not bytes"),
         (None, TypeError, "moves must be algorithm text (str) or a sequence of move names, not NoneType"),
         ({"R": 1}, TypeError, "moves must be algorithm text (str) or a sequence of move names, not dict"),
+        ({"R", "U"}, TypeError, "moves must be algorithm text (str) or a sequence of move names, not set"),
+        (["R", "\ud800"], ValueError, r"invalid move name '\ud800' at index 1"),
         ("R (", ValueError, "column 3: '(' is never closed"),
     ]:
         with pytest.raises(error) as raised:

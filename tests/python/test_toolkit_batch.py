@@ -15,7 +15,7 @@ from hypothesis import given, settings, strategies as st
 
 import zelmo
 import zelmo_toolkit as tk
-from support import MOVE_METHODS, notation
+from support import MOVE_METHODS, notation, run_child
 from zelmo_strings import StringVector
 
 FIXED = settings(max_examples=40, derandomize=True, database=None, deadline=None)
@@ -119,6 +119,13 @@ BAD_CALLS = [
     (_states(), None, 1, TypeError, "algorithm text (str) or a sequence"),
     (_states(), b"R U", 1, TypeError, "not bytes"),
     (_states(), 5, 1, TypeError, "not int"),
+    # Unordered: the order would be the hash seed's, not the caller's.
+    (_states(), {"R", "U", "F", "D"}, 1, TypeError, "not set"),
+    (_states(), frozenset("RU"), 1, TypeError, "not frozenset"),
+    (_states(), {"R": 1, "U": 2}, 1, TypeError, "not dict"),
+    (_states(), {"R": 1}.keys(), 1, TypeError, "not dict_keys"),
+    (_states(), iter(["R", "U"]), 1, TypeError, "not list_iterator"),
+    (_states(), "R", True, TypeError, "threads must be an int, not bool"),
     (_states(), "R", 0, ValueError, "threads must be at least 1, not 0"),
     (_states(), "R", -(2**70), ValueError, "threads must be at least 1"),
     (_states(), "R", 1.5, TypeError, "threads must be an int"),
@@ -148,6 +155,24 @@ def test_huge_thread_counts_are_capped():
     expected = by_model(states, ["R"])
     tk.apply_batch(states, "R", threads=2**80)
     numpy.testing.assert_array_equal(states, expected)
+
+
+CREW_GROWTH = """
+import zelmo_toolkit as tk
+def status(field):
+    with open("/proc/self/status") as lines:
+        return next(int(line.split()[1]) for line in lines if line.startswith(field + ":"))
+states = tk.random_states(256 * 4096, seed=1)  # rows enough for 256 threads
+threads, kib = status("Threads"), status("VmSize")
+tk.apply_batch(states, "R", threads=256)
+print(status("Threads") - threads, (status("VmSize") - kib) // 1024)
+"""
+
+
+def test_a_full_crew_of_helpers_is_kept_on_small_stacks():
+    helpers, mib = map(int, run_child(CREW_GROWTH, timeout=60).stdout.split())
+    assert helpers == 255  # kept for the thread's next call
+    assert mib < helpers * 2, f"{mib} MiB of address space for {helpers} helpers"
 
 
 def test_random_states_are_random_cubes():

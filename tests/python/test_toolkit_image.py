@@ -12,6 +12,7 @@ import pytest
 
 import zelmo
 import zelmo_toolkit as toolkit
+from support import sticker_centres
 
 SVG = "{http://www.w3.org/2000/svg}"
 XHTML = "{http://www.w3.org/1999/xhtml}"
@@ -34,6 +35,14 @@ ALLOWED = {
 }
 
 
+# What each attribute's value must look like.
+VALUES = {
+    "fill": r"#[0-9a-f]{6}", "stroke": r"#[0-9a-f]{6}", "stroke-linecap": "round",
+    "viewBox": r"0 0 \d+ \d+", "points": r"-?\d+,-?\d+( -?\d+,-?\d+){2,3}",
+    "data-sticker": r"[URFDLB][0-8]", "data-arrow": r"[URFDLB][0-8]( [URFDLB][0-8])+",
+}
+
+
 def parsed(svg):
     root = ET.fromstring(svg)
     for element in root.iter():
@@ -41,6 +50,8 @@ def parsed(svg):
         tag = element.tag[len(SVG):]
         assert tag in ALLOWED, tag
         assert set(element.attrib) <= ALLOWED[tag], (tag, element.attrib)
+        for name, value in element.attrib.items():
+            assert re.fullmatch(VALUES.get(name, r"-?\d+"), value), (tag, name, value)
     return root
 
 
@@ -150,12 +161,14 @@ BAD = [
     ({"view": None}, TypeError, "svg: view must be str"),
     ({"mask": "f2l_5"}, ValueError, "svg: mask must be a stage (cross, f2l, f2l_1"),
     ({"mask": "1" * 53}, ValueError, "or 54 characters 1 and 0"),
+    ({"mask": ""}, ValueError, "or 54 characters 1 and 0, not ''"),
     ({"mask": ["U0", "U9"]}, ValueError, "svg: mask: 'U9' is no sticker place"),
     ({"mask": [0]}, TypeError, "svg: mask must name sticker places as str, not int"),
     ({"mask": b"oll"}, TypeError, "svg: mask must be"),
     ({"mask": 5}, TypeError, "svg: mask must be"),
     ({"arrows": [("U0",)]}, ValueError, "svg: arrows: arrow 1 has 1 places, not two or more"),
     ({"arrows": [("U0", "U2"), ("U0", "U0")]}, ValueError, "svg: arrows: arrow 2 names U0 twice"),
+    ({"arrows": [("U0", "U2"), ()]}, ValueError, "svg: arrows: arrow 2 has 0 places"),
     ({"arrows": [("U0", "X1")]}, ValueError, "svg: arrows: 'X1' is no sticker place"),
     ({"arrows": [("U0", "D4")]}, ValueError, "svg: arrows: arrow 1: D4 is not shown in the cube view"),
     ({"arrows": [("U0", "F4")], "view": "top"}, ValueError, "F4 is not shown in the top view"),
@@ -199,19 +212,10 @@ def pixel_checks(svg, png_bytes):
     root = parsed(svg)
     picture = Image.open(io.BytesIO(png_bytes)).convert("RGB")
     assert picture.size == (int(root.get("width")), int(root.get("height")))
-    scale = picture.size[0] / float(root.get("viewBox").split()[2])
-    for element in root.iter():
-        if not element.get("data-sticker"):
-            continue
-        if element.tag == SVG + "rect":
-            x = float(element.get("x")) + float(element.get("width")) / 2
-            y = float(element.get("y")) + float(element.get("height")) / 2
-        else:
-            points = [tuple(map(float, p.split(","))) for p in element.get("points").split()]
-            x, y = (sum(c) / len(points) for c in zip(*points))
-        want = tuple(int(element.get("fill")[i:i + 2], 16) for i in (1, 3, 5))
-        got = picture.getpixel((int(x * scale), int(y * scale)))
-        assert max(abs(a - b) for a, b in zip(got, want)) <= 2, (element.get("data-sticker"), got, want)
+    for place, fill, x, y in sticker_centres(svg):
+        want = tuple(int(fill[i:i + 2], 16) for i in (1, 3, 5))
+        got = picture.getpixel((int(x), int(y)))
+        assert max(abs(a - b) for a, b in zip(got, want)) <= 2, (place, got, want)
 
 
 def test_png_pixels_are_the_svgs_colours():

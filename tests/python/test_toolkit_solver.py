@@ -5,6 +5,7 @@ after, replaced when damaged, an OSError when unusable."""
 
 import ast
 import errno
+import fractions
 import math
 import os
 import pathlib
@@ -65,6 +66,11 @@ def test_a_k_turn_scramble_is_solved_in_at_most_k():
     for k in (3, 6, 9):
         cube = zelmo.Cube().apply_moves(StringVector(face_turn_scramble(k, rng)))
         assert solves(cube, toolkit.solve(cube, max_length=k), k)
+        assert solves(cube, toolkit.solve(cube), k)  # up to 10 without asking
+
+
+def test_a_cube_near_solved_gets_a_shortest_solution():
+    assert toolkit.solve(toolkit.apply(zelmo.Cube(), "R U R' U'")) == ["U", "R", "U'", "R'"]
 
 
 def test_a_budget_returns_the_shortest_found():
@@ -102,6 +108,7 @@ def test_no_solution_is_a_value_error_naming_length_and_budget(max_length, timeo
         ((zelmo.Cube(), 21, "1"), TypeError),
         ((zelmo.Cube(), 21, -0.5), ValueError),
         ((zelmo.Cube(), 21, float("nan")), ValueError),
+        ((zelmo.Cube(), 21, -(10**400)), ValueError),
     ],
 )
 def test_bad_arguments_are_refused(arguments, error):
@@ -112,7 +119,9 @@ def test_bad_arguments_are_refused(arguments, error):
 def test_huge_bounds_and_budgets_are_accepted():
     cube = toolkit.random_cube(4)
     assert solves(cube, toolkit.solve(cube, max_length=10**30), 30)
-    assert toolkit.solve(zelmo.Cube(), timeout=float("inf")) == []
+    # Budgets past float's range are no limit, as inf is.
+    for budget in (float("inf"), 1e300, 10**400, fractions.Fraction(10**400, 3)):
+        assert toolkit.solve(zelmo.Cube().R(), timeout=budget) == ["R'"], budget
 
 
 def test_a_deleted_cube_is_refused():
@@ -174,6 +183,18 @@ def test_ctrl_c_stops_long_work_at_once(tmp_path, call):
     assert said == "interrupted after", child.stdout
     assert float(seconds) < 5
     assert os.listdir(tmp_path) == []  # neither the file nor a temporary one
+
+
+def test_a_build_killed_midway_leaves_no_file(tmp_path):
+    killed = run_child("""
+        import os, signal, threading
+        import zelmo_toolkit as toolkit
+        toolkit.prepare()
+        threading.Timer(0.5, os.kill, (os.getpid(), signal.SIGKILL)).start()
+        toolkit.prepare(cache=os.environ["CACHE"])
+    """, timeout=60, CACHE=str(tmp_path / "solver.tables"))
+    assert killed.returncode == -signal.SIGKILL, killed.stderr
+    assert os.listdir(tmp_path) == []  # no temporary file made before the build
 
 
 # ----- The cache file of the exact tables ---------------------------------------

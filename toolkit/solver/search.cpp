@@ -4,54 +4,10 @@
 #include <array>
 
 #include "interrupt.h"
+#include "solver/turn_order.h"
 
 namespace zelmo::solver {
 namespace {
-
-// Whether `move` may follow a turn of `last_face` (-1: none). Same-face turns
-// merge; turns of opposite faces commute, so only one order is searched.
-constexpr bool may_follow(int move, int last_face) {
-  int face = face_of(move);
-  if (last_face < 0) return true;
-  return face != last_face && (face % 3 != last_face % 3 || face > last_face);
-}
-
-constexpr bool keeps_in_h(int move) {
-  return std::find(kPhase2Moves.begin(), kPhase2Moves.end(), move) != kPhase2Moves.end();
-}
-
-// The turns a node tries, as indices into its phase's turns, in order.
-struct Choices {
-  std::array<uint8_t, kFaceTurns> index{};
-  int count = 0;
-};
-
-// Per face of the turn before (entry face + 1; entry 0: none), the turns
-// that may follow it; with `leaving_h`, only those that leave H, as a
-// phase 1 must end (any other last turn would make it a shorter phase 1).
-// Left out before their bounds are read, they cost no table reads.
-template <std::size_t Moves>
-constexpr std::array<Choices, 7> choices(std::array<uint8_t, Moves> const& moves, bool leaving_h) {
-  std::array<Choices, 7> result{};
-  for (int last_face = -1; last_face < 6; ++last_face) {
-    Choices& c = result[last_face + 1];
-    for (std::size_t i = 0; i < Moves; ++i) {
-      if (may_follow(moves[i], last_face) && !(leaving_h && keeps_in_h(moves[i]))) {
-        c.index[c.count++] = static_cast<uint8_t>(i);
-      }
-    }
-  }
-  return result;
-}
-
-constexpr std::array<Choices, 7> kPhase1Choices = choices(kAllFaceTurns, false);
-constexpr std::array<Choices, 7> kPhase1LastChoices = choices(kAllFaceTurns, true);
-constexpr std::array<Choices, 7> kPhase2Choices = choices(kPhase2Moves, false);
-
-struct Phase1 {
-  int twist, flip, slice;
-  int distance;  // to H, with the exact table only
-};
 
 struct Phase2 {
   int corner, edge, slice, d_corners, d_edges;
@@ -60,19 +16,17 @@ struct Phase2 {
 
 class TwoPhase {
  public:
-  TwoPhase(Tables const& t, ExactTables const* exact, std::span<Cubies const> views, int max_length,
-           std::optional<Clock::time_point> deadline)
-      : t_(t), exact_(exact), views_(views), max_length_(max_length), deadline_(deadline) {}
+  TwoPhase(Tables const& t, ExactTables const* exact, std::span<Cubies const> views, std::span<Phase1 const> roots,
+           int max_length, std::optional<Clock::time_point> deadline)
+      : t_(t), exact_(exact), views_(views), roots_(roots), max_length_(max_length), deadline_(deadline) {}
 
   std::optional<Found> run() {
-    std::vector<Phase1> roots;
-    for (Cubies const& start : views_) roots.push_back(root_of(start));
     for (d1_ = 0; d1_ <= max_length_ && !stop_; ++d1_) {
       for (view_ = 0; view_ < views_.size() && !stop_; ++view_) {
-        if (repeats_earlier_view() || bound(roots[view_]) > d1_) continue;
+        if (repeats_earlier_view() || bound(roots_[view_]) > d1_) continue;
         states_[0] = views_[view_];
         valid_states_ = 0;
-        phase1(roots[view_], 0, d1_);
+        phase1(roots_[view_], 0, d1_);
       }
     }
     return best_;
@@ -82,12 +36,6 @@ class TwoPhase {
   bool interrupted() const { return interrupted_; }
 
  private:
-  Phase1 root_of(Cubies const& start) const {
-    Phase1 root{twist_of(start), flip_of(start), slice_of(start), 0};
-    if (exact_) root.distance = exact_->phase1_distance(t_, root.twist, root.flip, root.slice);
-    return root;
-  }
-
   // A lower bound on the moves left in the phase: the largest of its
   // tables, read as one table and then the others.
   template <class State>
@@ -95,14 +43,8 @@ class TwoPhase {
     return std::max(first_bound(p), other_bounds(p));
   }
 
-  int first_bound(Phase1 p) const {
-    return exact_ ? p.distance : t_.slice_twist_depth[p.slice * kTwists + p.twist];
-  }
-  int other_bounds(Phase1 p) const {
-    if (exact_) return 0;
-    return std::max(t_.slice_flip_depth[p.slice * kFlips + p.flip],
-                    t_.twist_flip_depth[t_.twist_flip_index(p.twist, p.flip)]);
-  }
+  int first_bound(Phase1 p) const { return exact_ ? p.distance : slice_twist_bound(t_, p); }
+  int other_bounds(Phase1 p) const { return exact_ ? 0 : slice_flip_twist_flip_bound(t_, p); }
 
   int corner_slice_bound(Phase2 p) const { return t_.corner_slice_depth[p.corner * kSlicePermutations + p.slice]; }
   int first_bound(Phase2 p) const { return exact_ ? p.distance : corner_slice_bound(p); }
@@ -116,13 +58,10 @@ class TwoPhase {
                     t_.edge_d_corners_depth[p.edge * kLayerPlaces + p.d_corners]);
   }
 
-  static bool at_goal(Phase1 p) { return p.twist == 0 && p.flip == 0 && p.slice == 0; }
+  static bool at_goal(Phase1 p) { return phase1_at_goal(p); }
   static bool at_goal(Phase2 p) { return p.corner == 0 && p.edge == 0 && p.slice == 0; }
 
-  Phase1 after(Phase1 p, int m) const {
-    return {t_.twist_move[p.twist * kFaceTurns + m], t_.flip_move[p.flip * kFaceTurns + m],
-            t_.slice_move[p.slice * kFaceTurns + m], 0};
-  }
+  Phase1 after(Phase1 p, int m) const { return phase1_after(t_, p, m); }
 
   Phase2 after(Phase2 p, int i) const {
     return {t_.corner_move[p.corner * kPhase2Turns + i], t_.edge_move[p.edge * kPhase2Turns + i],
@@ -237,7 +176,7 @@ class TwoPhase {
 
   void record(int length) {
     ++found_;
-    best_ = Found{view_, std::vector<int>(moves_.begin(), moves_.begin() + length)};
+    best_ = Found{view_, std::vector<int>(moves_.begin(), moves_.begin() + length), d1_};
     max_length_ = length - 1;
     // Without a deadline the first solution is the answer; with one, a
     // shorter solution needs a shorter phase 1 than d1 no more.
@@ -257,6 +196,7 @@ class TwoPhase {
   Tables const& t_;
   ExactTables const* exact_;
   std::span<Cubies const> views_;
+  std::span<Phase1 const> roots_;
   int max_length_;
   std::optional<Clock::time_point> deadline_;
 
@@ -276,8 +216,9 @@ class TwoPhase {
 }  // namespace
 
 std::optional<Found> two_phase(Tables const& tables, ExactTables const* exact, std::span<Cubies const> views,
-                               int max_length, std::optional<Clock::time_point> deadline) {
-  TwoPhase search(tables, exact, views, std::min(max_length, kLongestSearch), deadline);
+                               std::span<Phase1 const> roots, int max_length,
+                               std::optional<Clock::time_point> deadline) {
+  TwoPhase search(tables, exact, views, roots, std::min(max_length, kLongestSearch), deadline);
   std::optional<Found> found = search.run();
   if (search.interrupted()) throw Interrupted();
   return found;

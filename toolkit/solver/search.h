@@ -23,6 +23,7 @@
 
 #include "cubies.h"
 #include "solver/exact_tables.h"
+#include "solver/phase1.h"
 #include "solver/tables.h"
 
 namespace zelmo::solver {
@@ -36,6 +37,11 @@ using Clock = std::chrono::steady_clock;
 struct Found {
   std::size_t view;         // which of the views was solved
   std::vector<int> moves;   // face turns of that view
+  // The length of its phase 1. Without a deadline it is the first found,
+  // and the search has passed over every shorter phase 1 of every view: no
+  // solution of the cube (of at most max_length turns) has one, along any
+  // of the views.
+  int phase1_length;
 };
 
 // Without a deadline: the first solution of at most max_length turns (0 ..
@@ -44,11 +50,13 @@ struct Found {
 // passes the best length (then the best is optimal). Same views, same
 // max_length and no deadline: the same answer.
 // `exact`, when given, bounds both phases before the pair tables of `tables`.
+// `roots` holds each view's phase1_of.
 // No table can make it return a wrong answer: a solution is recorded only
 // where the pieces are solved. Throws Interrupted when this thread's
 // InterruptPoll asks it to stop (see interrupt.h).
 std::optional<Found> two_phase(Tables const& tables, ExactTables const* exact, std::span<Cubies const> views,
-                               int max_length, std::optional<Clock::time_point> deadline);
+                               std::span<Phase1 const> roots, int max_length,
+                               std::optional<Clock::time_point> deadline);
 
 }  // namespace zelmo::solver
 

@@ -13,6 +13,7 @@
 #include "fork_safe_mutex.h"
 #include "solver.h"
 #include "solver/search.h"
+#include "solver/shortest.h"
 #include "solver/table_file.h"
 
 namespace zelmo {
@@ -61,6 +62,24 @@ std::array<Cubies, 6> views_of(Cube const& cube) {
   }
   return views;
 }
+
+// The views along the three axes, each with the view's face turn that is
+// each of the cube's own.
+solver::AxisViews axis_views(std::array<Cubies, 6> const& views, std::array<solver::Phase1, 6> const& roots) {
+  solver::AxisViews result;
+  for (std::size_t axis = 0; axis < kAxes.size(); ++axis) {
+    result.axes[axis] = views[axis];
+    result.roots[axis] = roots[axis];
+    for (int m = 0; m < kFaceTurns; ++m) result.turn_of[axis][own_moves()[axis][m]] = m;
+  }
+  return result;
+}
+
+// Cubes this near solved get a shortest solution, when the search finds it
+// within this many nodes (about 20 ms; see shortest.h for the cubes that
+// need more).
+constexpr int kShortSearch = 10;
+constexpr long kShortSearchNodes = 200'000;
 
 // A solution of an inverse view, reversed and inverted, solves the view.
 std::vector<std::string> own_names(solver::Found const& found) {
@@ -151,10 +170,20 @@ std::vector<std::string> solve(Cube const& cube, SolveOptions const& options) {
   std::array<Cubies, 6> views = views_of(cube);
   // The budget is the search's: a first call builds the tables before it.
   solver::Tables const& tables = solver::tables();
+  solver::ExactTables const* exact = exact_tables().load(std::memory_order_acquire);
   std::optional<Clock::time_point> deadline = deadline_of(options);
-  std::optional<solver::Found> found =
-      solver::two_phase(tables, exact_tables().load(std::memory_order_acquire), views, options.max_length, deadline);
+  std::array<solver::Phase1, 6> roots;
+  for (std::size_t v = 0; v < views.size(); ++v) roots[v] = solver::phase1_of(tables, exact, views[v]);
+  std::optional<solver::Found> found = solver::two_phase(tables, exact, views, roots, options.max_length, deadline);
   if (!found) throw no_solution(options, deadline && Clock::now() >= *deadline);
+  // With a budget the search itself goes on for shorter solutions.
+  int const shorter = std::min(static_cast<int>(found->moves.size()) - 1, kShortSearch);
+  solver::RuledOut const ruled_out{found->phase1_length, found->view >= kAxes.size()};
+  if (!deadline && solver::fewest_turns(ruled_out) <= shorter) {
+    std::optional<std::vector<int>> near =
+        solver::shortest_solution(tables, exact, axis_views(views, roots), ruled_out, shorter, kShortSearchNodes);
+    if (near) return own_names({0, *near, 0});
+  }
   return own_names(*found);
 }
 

@@ -1,0 +1,250 @@
+// Optimal solving on the phase-1 table, built once for the whole process
+// (seconds): distances against a breadth-first search, all shortest
+// solutions against brute force, threads and stops, and the table file.
+// With ZELMO_OPTIMAL_TEST_TABLE=small, on the flip-slice table
+// (milliseconds) and shorter scrambles, for the sanitizer builds.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "cubies.h"
+#include "interrupt.h"
+#include "optimal.h"
+#include "optimal/tables.h"
+#include "scramble.h"
+#include "solver/pieces.h"
+#include "solver/symmetry.h"
+#include "solver/tables.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using zelmo::Cubies;
+using zelmo::OptimalOptions;
+using zelmo::OptimalTableSize;
+using Moves = std::vector<std::string>;
+
+bool const kSmall = [] {
+  char const* table = std::getenv("ZELMO_OPTIMAL_TEST_TABLE");
+  return table && std::string(table) == "small";
+}();
+OptimalTableSize const kSize = kSmall ? OptimalTableSize::kFlipSlice : OptimalTableSize::kPhase1;
+// Scrambles the tests solve: the small table's searches grow fast with it.
+int const kLength = kSmall ? 7 : 12;
+
+class TableEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { zelmo::prepare_optimal(kSize); }
+};
+::testing::Environment* const kTable = ::testing::AddGlobalTestEnvironment(new TableEnvironment);
+
+fs::path temporary(std::string const& name) {
+  static std::string const run = std::to_string(std::random_device{}());
+  return fs::temp_directory_path() / ("zelmo-optimal-" + run + "-" + name);
+}
+
+std::string contents(fs::path const& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write(fs::path const& file, std::string const& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+std::string key_of(Cubies const& pieces) {
+  return std::string(reinterpret_cast<char const*>(&pieces), sizeof pieces);
+}
+
+Cube scrambled(int length, std::mt19937& random) {
+  Moves moves;
+  for (int i = 0; i < length; ++i) moves.push_back(zelmo::solver::move_name(static_cast<int>(random() % 18)));
+  return Cube().apply_moves(moves);
+}
+
+bool solves(Cube cube, Moves const& moves) { return cube.apply_moves(moves).isSolved(); }
+
+// Every cube at most `depth` turns from solved, with its distance.
+std::unordered_map<std::string, int> breadth_first(int depth) {
+  std::unordered_map<std::string, int> distance{{key_of(zelmo::solved_cubies()), 0}};
+  std::vector<Cubies> level{zelmo::solved_cubies()};
+  for (int d = 1; d <= depth; ++d) {
+    std::vector<Cubies> next;
+    for (Cubies const& pieces : level) {
+      for (Cubies const& turn : zelmo::solver::face_turn_pieces()) {
+        Cubies const moved = zelmo::solver::compose(pieces, turn);
+        if (distance.emplace(key_of(moved), d).second) next.push_back(moved);
+      }
+    }
+    level = std::move(next);
+  }
+  return distance;
+}
+
+TEST(Optimal, DistancesAreThoseOfBreadthFirstSearch) {
+  // Five turns: 621,649 cubes; every one of up to three turns and a sample
+  // of the rest (four turns for the small table).
+  std::unordered_map<std::string, int> const truth = breadth_first(kSmall ? 4 : 5);
+  int checked = 0;
+  for (auto const& [key, d] : truth) {
+    if (d > 3 && checked++ % 97 != 0) continue;
+    Cubies pieces;
+    std::memcpy(&pieces, key.data(), sizeof pieces);
+    Cube const cube = zelmo::cube_of(pieces);
+    ASSERT_EQ(zelmo::distance(cube), d);
+  }
+}
+
+TEST(Optimal, ScramblesAreSolvedInAtMostTheirLengthAlikeUnderInverseAndMirror) {
+  std::mt19937 random(7);
+  for (int length = kLength - 4; length <= kLength + 1; ++length) {
+    Cube const cube = scrambled(length, random);
+    Moves const best = zelmo::solve_optimal(cube).front();
+    EXPECT_LE(best.size(), static_cast<std::size_t>(length));
+    EXPECT_TRUE(solves(cube, best));
+    Cubies const pieces = zelmo::cubies_of(cube);
+    EXPECT_EQ(zelmo::distance(zelmo::cube_of(zelmo::solver::inverse(pieces))), static_cast<int>(best.size()));
+    EXPECT_EQ(zelmo::distance(zelmo::cube_of(zelmo::solver::conjugate(pieces, 8))), static_cast<int>(best.size()));
+  }
+}
+
+TEST(Optimal, CubesHeldAnyWayAndSolvedOnesAndBadArguments) {
+  Cube const turned = Cube().apply_moves(Moves{"Y", "R", "U", "F'", "X"});
+  Moves const best = zelmo::solve_optimal(turned).front();
+  EXPECT_EQ(best.size(), 3u);
+  EXPECT_TRUE(solves(turned, best));
+  EXPECT_EQ(zelmo::solve_optimal(Cube().apply_moves(Moves{"Z"})), std::vector<Moves>{Moves{}});
+  EXPECT_THROW(zelmo::solve_optimal(Cube(), {.count = 0}), std::invalid_argument);
+  EXPECT_THROW(zelmo::solve_optimal(Cube(), {.timeout = std::chrono::duration<double>(-1)}), std::invalid_argument);
+  Cubies twisted = zelmo::solved_cubies();
+  twisted.twist[0] = 1;
+  EXPECT_THROW(zelmo::distance(zelmo::cube_of(twisted)), std::invalid_argument);
+}
+
+// Every sequence of `length` turns that solves the cube.
+void brute_force(Cubies const& pieces, int length, Moves& path, std::set<Moves>& found) {
+  if (length == 0) {
+    if (pieces == zelmo::solved_cubies()) found.insert(path);
+    return;
+  }
+  for (int m = 0; m < 18; ++m) {
+    path.push_back(zelmo::solver::move_name(m));
+    brute_force(zelmo::solver::compose(pieces, zelmo::solver::face_turn_pieces()[m]), length - 1, path, found);
+    path.pop_back();
+  }
+}
+
+TEST(Optimal, CountGivesEveryShortestSolution) {
+  for (Moves const& scramble : {Moves{"R", "U2", "F", "L'", "B2"}, Moves{"U", "D", "R2", "L2"}}) {
+    Cube const cube = Cube().apply_moves(scramble);
+    std::set<Moves> all;
+    Moves path;
+    brute_force(zelmo::cubies_of(cube), static_cast<int>(scramble.size()), path, all);
+    std::vector<Moves> const solutions = zelmo::solve_optimal(cube, {.count = 1000});
+    EXPECT_EQ(std::set<Moves>(solutions.begin(), solutions.end()), all);
+    EXPECT_EQ(solutions.size(), all.size());  // distinct
+    std::vector<Moves> const first_two = zelmo::solve_optimal(cube, {.count = 2});
+    std::ptrdiff_t const two = std::min<std::ptrdiff_t>(2, std::ssize(solutions));
+    EXPECT_EQ(first_two, std::vector<Moves>(solutions.begin(), solutions.begin() + two));
+  }
+}
+
+TEST(Optimal, ThreadsGiveTheSameAnswers) {
+  std::mt19937 random(11);
+  for (int i = 0; i < 4; ++i) {
+    Cube const cube = scrambled(kLength, random);
+    for (std::size_t count : {1u, 6u}) {
+      std::vector<Moves> const one = zelmo::solve_optimal(cube, {.count = count});
+      EXPECT_EQ(zelmo::solve_optimal(cube, {.threads = 4, .count = count}), one);
+      for (Moves const& moves : one) {
+        EXPECT_EQ(moves.size(), one.front().size());
+        EXPECT_TRUE(solves(cube, moves));
+      }
+    }
+  }
+}
+
+TEST(Optimal, StoppedSearchesNameTheLengthProved) {
+  std::mt19937 random(5);
+  Cube const cube = scrambled(kLength + 1, random);
+  int const d = zelmo::distance(cube);
+  try {
+    zelmo::solve_optimal(cube, {.timeout = std::chrono::duration<double>(0)});
+    FAIL() << "no timeout";
+  } catch (zelmo::OptimalTimeout const& stopped) {
+    EXPECT_LT(stopped.proved(), d);
+    EXPECT_GE(stopped.proved(), 0);
+    EXPECT_NE(std::string(stopped.what()).find("at most " + std::to_string(stopped.proved()) + " moves"),
+              std::string::npos);
+  }
+  std::atomic<int> asked{0};
+  zelmo::InterruptPoll::Poll const third_time = [](void* count) noexcept {
+    return ++*static_cast<std::atomic<int>*>(count) > 2;
+  };
+  {
+    zelmo::InterruptPoll poll(third_time, &asked);
+    EXPECT_THROW(zelmo::solve_optimal(zelmo::random_cube(2026), {.threads = 2}), zelmo::Interrupted);
+  }
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(zelmo::solve_optimal(cube, {.threads = 2}).front().size(), static_cast<std::size_t>(d));
+}
+
+TEST(Optimal, TableFileIsReadCheckedAndReplaced) {
+  zelmo::solver::Tables const& t = zelmo::solver::tables();
+  fs::path const file = temporary("table");
+  zelmo::prepare_optimal(file, kSize);
+  std::string const good = contents(file);
+  std::optional<zelmo::optimal::PruningTable> read = zelmo::optimal::read_pruning_table(file, t, kSize);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->table.distance_mod3, zelmo::optimal::build_pruning_table(t, kSize).table.distance_mod3);
+  EXPECT_FALSE(zelmo::optimal::read_pruning_table(file, t, kSmall ? OptimalTableSize::kPhase1 : OptimalTableSize::kFlipSlice));
+
+  std::string flipped = good;
+  flipped[flipped.size() / 2] ^= 4;
+  for (std::string const& damaged : {good.substr(0, good.size() - 1), flipped, good + "x", std::string()}) {
+    write(file, damaged);
+    EXPECT_FALSE(zelmo::optimal::read_pruning_table(file, t, kSize));
+  }
+  zelmo::prepare_optimal(file, kSize);
+  EXPECT_EQ(contents(file), good);
+  auto const written = fs::last_write_time(file);
+  zelmo::prepare_optimal(file, kSize);
+  EXPECT_EQ(fs::last_write_time(file), written);
+  fs::remove(file);
+
+  EXPECT_THROW(zelmo::prepare_optimal(temporary("missing") / "file", kSize), fs::filesystem_error);
+  fs::create_directory(temporary("folder"));
+  EXPECT_THROW(zelmo::prepare_optimal(temporary("folder"), kSize), fs::filesystem_error);
+  fs::remove(temporary("folder"));
+}
+
+TEST(Optimal, SizesAreChosenByMemory) {
+  std::size_t const small = zelmo::optimal_table_bytes(OptimalTableSize::kFlipSlice);
+  std::size_t const middle = zelmo::optimal_table_bytes(OptimalTableSize::kPhase1);
+  std::size_t const large = zelmo::optimal_table_bytes(OptimalTableSize::kSortedSlice);
+  EXPECT_EQ(zelmo::optimal_table_size(small), OptimalTableSize::kFlipSlice);
+  EXPECT_EQ(zelmo::optimal_table_size(middle - 1), OptimalTableSize::kFlipSlice);
+  EXPECT_EQ(zelmo::optimal_table_size(middle), OptimalTableSize::kPhase1);
+  EXPECT_EQ(zelmo::optimal_table_size(large - 1), OptimalTableSize::kPhase1);
+  EXPECT_EQ(zelmo::optimal_table_size(large), OptimalTableSize::kSortedSlice);
+  EXPECT_THROW(zelmo::optimal_table_size(small - 1), std::invalid_argument);
+}
+
+TEST(Optimal, SortedSliceCoordinateRoundTrips) {
+  for (int x = 0; x < zelmo::optimal::kSortedSlices; ++x) {
+    Cubies pieces = zelmo::solved_cubies();
+    zelmo::optimal::set_sorted_slice(pieces, x);
+    ASSERT_EQ(zelmo::optimal::sorted_slice_of(pieces), x);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// zelmo toolkit: optimal solving, the fewest face turns that solve a cube.
+//
+//   zelmo::prepare_optimal("optimal.tables");            // optional: the large table
+//   std::vector<std::vector<std::string>> best = zelmo::solve_optimal(cube);
+//   int d = zelmo::distance(cube);                      // best[0].size()
+//
+// Solutions use the 18 face turns, counted in the half-turn metric, and
+// solve the cube as it is held (its centres name the faces), as solve()'s
+// do. The first solution is proved shortest; with count > 1 further
+// distinct solutions of the same length follow, all of them when count is
+// at least their number. The same cube and count give the same solutions
+// on any number of threads.
+//
+// The method: iterative-deepening A* (Korf) over canonical face-turn
+// sequences (no face twice in a row, of two opposite faces U before D, R
+// before L, F before B). The bound at each node is the largest of three
+// exact distances read from one pruning table: the cube seen along its
+// U/D, F/B and R/L axes (each view is the cube conjugated by a whole-cube
+// rotation). The table holds exact distances mod 3, so the search keeps
+// each node's three distances and reads its children's. The search runs on
+// the cube or its inverse (they have the same distance), whichever starts
+// with the higher bound; when count is 1 the first turn is tried only once
+// for each set of turns that a symmetry keeping the cube makes alike. The
+// tree is split among threads by its first three turns, and the answers
+// are taken in the tree's order, whichever thread found them.
+//
+// Tables (OptimalTableSize), derived from the model's face turns by the
+// solver's move tables, reduced by the 16 symmetries that keep the U/D
+// axis, distances mod 3 five to a byte:
+//   kFlipSlice: which places hold the middle edges x flip, 64,430
+//     classes: for small memory and quick tests (slow searches)     3.9 MiB
+//     built in tens of milliseconds
+//   kPhase1: which places hold the middle edges x flip, 64,430 classes,
+//     x twist: the exact distance to <U, D, R2, L2, F2, B2>           30.8 MiB
+//     built in 2-3 s on 16 cores, about 13 s on one
+//   kSortedSlice: those places and the middle edges' order x flip,
+//     1,523,864 classes, x twist                                       727 MiB
+//     built in about a minute on 8 cores (peak memory 3.9 GiB while
+//     building), read back from its file in about 1 s
+// Speed (bench/cpp/optimal_bench.cpp, this machine, 15 shared cores):
+//   see docs/optimal.md; kSortedSlice searches about 10 times fewer nodes
+//   than kPhase1.
+//
+// Thread safety: any number of threads may solve at once; the first solve
+// without a prepared table builds kPhase1 (seconds) while the others wait.
+
+#ifndef ZELMO_TOOLKIT_OPTIMAL_H_
+#define ZELMO_TOOLKIT_OPTIMAL_H_
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cube.h"
+#include "solver.h"
+
+namespace zelmo {
+
+enum class OptimalTableSize { kFlipSlice, kPhase1, kSortedSlice };
+
+struct OptimalOptions {
+  // Without a timeout the search always finishes (every cube has a
+  // solution of at most 20 turns). With one (0 or more seconds, the
+  // search's own: a table build before it does not count), it stops then
+  // and throws OptimalTimeout.
+  std::optional<std::chrono::duration<double>> timeout{};
+  // Threads searching (1 or more; 0 is every core).
+  unsigned threads = 1;
+  // How many shortest solutions (1 or more).
+  std::size_t count = 1;
+  // When given, set to the nodes the search expanded (children generated).
+  std::uint64_t* nodes = nullptr;
+};
+
+// The timeout stopped the search. No solution of proved() turns or fewer
+// exists (the last bound searched in full); what() names it.
+class OptimalTimeout : public NoSolution {
+ public:
+  OptimalTimeout(std::string const& what, int proved) : NoSolution(what), proved_(proved) {}
+  int proved() const { return proved_; }
+
+ private:
+  int proved_;
+};
+
+// The shortest solutions of `cube` (see above), each a list of face-turn
+// names; a solved cube, held any way, gives one empty solution. Throws
+// std::invalid_argument for a cube no face turns reach, a count of 0 or a
+// negative or NaN timeout, OptimalTimeout as above, and zelmo::Interrupted
+// when the calling thread's InterruptPoll (interrupt.h) asks to stop; the
+// search asks it between parts and every 16,384 nodes, on the calling
+// thread only.
+std::vector<std::vector<std::string>> solve_optimal(Cube const& cube, OptimalOptions const& options = {});
+
+// The length of the shortest solution. Fails as solve_optimal.
+int distance(Cube const& cube, OptimalOptions const& options = {});
+
+// The bytes the table of `size` holds in memory.
+std::size_t optimal_table_bytes(OptimalTableSize size);
+
+// The largest table that fits in `memory` bytes; std::invalid_argument when
+// none does.
+OptimalTableSize optimal_table_size(std::size_t memory);
+
+// Gives solve_optimal the table of `size` (replacing the one it had), built
+// on every core in memory; a build longer than a second says so on stderr
+// when stderr is a terminal. Thread-safe; searches under way keep theirs.
+// The build itself is not interrupted.
+void prepare_optimal(OptimalTableSize size = OptimalTableSize::kPhase1);
+
+// As above, read from `cache_file` when it holds that table for these move
+// tables (format, fingerprint, sizes and checksum are checked); otherwise
+// built and written there through a temporary file in the same folder that
+// is renamed into place, so that no reader sees half a file. A wrong file
+// is replaced. Throws std::filesystem::filesystem_error, before building,
+// when the file is not valid and cannot be written.
+void prepare_optimal(std::filesystem::path const& cache_file, OptimalTableSize size);
+
+}  // namespace zelmo
+
+#endif  // ZELMO_TOOLKIT_OPTIMAL_H_

@@ -1,0 +1,72 @@
+// Internal to optimal solving: the IDA* kernel.
+//
+// A node holds, for each of the three axes, the cube's coordinates as seen
+// along that axis (edge coordinate, flip and twist or nothing) and their exact
+// distance in the pruning table; a child's distances follow from its
+// entries mod 3. Bounds rise one at a time from the root's; at each bound
+// the tree below the first kSplitDepth turns is split into parts, taken by
+// threads in the tree's order, so that the solutions kept (the first
+// `count` in that order) are the same on any number of threads.
+
+#ifndef ZELMO_TOOLKIT_OPTIMAL_SEARCH_H_
+#define ZELMO_TOOLKIT_OPTIMAL_SEARCH_H_
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "cubies.h"
+#include "optimal/tables.h"
+#include "solver/pieces.h"
+
+namespace zelmo::optimal {
+
+using Clock = std::chrono::steady_clock;
+
+inline constexpr int kAxes = 3;
+// No bound past this is searched (every cube has a solution of 20 turns;
+// only a table made to deceive could need more).
+inline constexpr int kLongestBound = 30;
+
+struct AxisAt {
+  uint16_t x, flip, b;
+  uint8_t distance;
+};
+using NodeAt = std::array<AxisAt, kAxes>;
+
+// For each axis, the turn of that view that each face turn of the cube is.
+using AxisMoves = std::array<std::array<uint8_t, solver::kFaceTurns>, kAxes>;
+
+struct Root {
+  Cubies pieces;
+  // The views of `pieces` along the three axes (the first is pieces).
+  std::array<Cubies, kAxes> views;
+  // Bit m set: the first turn may be m.
+  uint32_t first_moves = (1u << solver::kFaceTurns) - 1;
+};
+
+// The calling thread's InterruptPoll (interrupt.h) is asked too.
+struct Limits {
+  std::optional<Clock::time_point> deadline;
+  unsigned threads = 1;
+};
+
+struct Outcome {
+  std::vector<std::vector<int>> solutions;  // empty when stopped
+  int proved = -1;                          // no solution of this length or less
+  bool timed_out = false, interrupted = false;
+  std::uint64_t nodes = 0;
+};
+
+// The first `count` shortest solutions of root.pieces in the tree's order.
+Outcome search(PruningTable const& table, AxisMoves const& axis_moves, Root const& root, std::size_t count,
+               Limits const& limits);
+
+// The root's bound: the largest of its three exact distances.
+int root_bound(PruningTable const& table, Root const& root);
+
+}  // namespace zelmo::optimal
+
+#endif  // ZELMO_TOOLKIT_OPTIMAL_SEARCH_H_

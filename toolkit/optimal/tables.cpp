@@ -1,0 +1,211 @@
+#include "optimal/tables.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include <sys/mman.h>
+
+#include "solver/coordinates.h"
+#include "solver/pieces.h"
+#include "solver/table_file.h"
+
+namespace zelmo::optimal {
+namespace {
+
+using solver::kFaceTurns;
+using solver::kFlips;
+using solver::kTwists;
+
+constexpr int kFirstSliceEdge = 8;
+constexpr int kOrders = 24;
+constexpr int kFlipSliceClasses = 64430;
+constexpr int kSortedSliceClasses = 1523864;
+
+// The Lehmer code of the four middle edges' order, read in place order.
+int order_rank(std::array<uint8_t, 4> const& order) {
+  int rank = 0;
+  for (int i = 0; i < 4; ++i) {
+    int smaller_after = 0;
+    for (int j = i + 1; j < 4; ++j) smaller_after += order[j] < order[i];
+    rank = rank * (4 - i) + smaller_after;
+  }
+  return rank;
+}
+
+struct EdgeCoordinate {
+  int values, classes;
+  void (*set)(Cubies&, int);
+  int (*of)(Cubies const&);
+};
+
+EdgeCoordinate edge_coordinate(OptimalTableSize size) {
+  if (size == OptimalTableSize::kSortedSlice) return {kSortedSlices, kSortedSliceClasses, set_sorted_slice, sorted_slice_of};
+  return {solver::kSlices, kFlipSliceClasses, solver::set_slice, solver::slice_of};
+}
+
+bool with_twist(OptimalTableSize size) { return size != OptimalTableSize::kFlipSlice; }
+
+void set_nothing(Cubies&, int) {}
+int nothing_of(Cubies const&) { return 0; }
+
+// a = x * kFlips + flip, b = twist or nothing.
+solver::SymmetricSpace space_of(PruningTable const& table) {
+  EdgeCoordinate const x = edge_coordinate(table.size);
+  bool const twist = with_twist(table.size);
+  std::vector<uint16_t> const& x_move = table.x_move();
+  std::vector<uint16_t> const& flip_move = table.tables->flip_move;
+  return {x.values * kFlips,
+          x.classes,
+          twist ? kTwists : 1,
+          kFaceTurns,
+          [x](Cubies& pieces, int a) {
+            x.set(pieces, a / kFlips);
+            solver::set_flip(pieces, a % kFlips);
+          },
+          [x](Cubies const& pieces) { return x.of(pieces) * kFlips + solver::flip_of(pieces); },
+          twist ? solver::set_twist : set_nothing,
+          twist ? solver::twist_of : nothing_of,
+          [&x_move, &flip_move](int a, int m) {
+            return x_move[a / kFlips * kFaceTurns + m] * kFlips + flip_move[a % kFlips * kFaceTurns + m];
+          },
+          &table.b_move()};
+}
+
+std::vector<uint16_t> sorted_slice_moves() {
+  std::vector<uint16_t> moves(std::size_t{kSortedSlices} * kFaceTurns);
+  auto const& turns = solver::face_turn_pieces();
+  for (int x = 0; x < kSortedSlices; ++x) {
+    Cubies pieces = solved_cubies();
+    set_sorted_slice(pieces, x);
+    for (int m = 0; m < kFaceTurns; ++m) {
+      moves[x * kFaceTurns + m] = static_cast<uint16_t>(sorted_slice_of(solver::compose(pieces, turns[m])));
+    }
+  }
+  return moves;
+}
+
+PruningTable empty_table(solver::Tables const& t, OptimalTableSize size) {
+  PruningTable table{size, &t, {}, {}, {}};
+  if (size == OptimalTableSize::kSortedSlice) table.own_x_move = sorted_slice_moves();
+  if (size == OptimalTableSize::kFlipSlice) table.own_b_move.assign(kFaceTurns, 0);
+  return table;
+}
+
+std::size_t class_bytes(OptimalTableSize size) {
+  return std::size_t{static_cast<std::size_t>(edge_coordinate(size).values)} * kFlips * sizeof(uint32_t);
+}
+
+std::size_t distance_bytes(OptimalTableSize size) {
+  return (std::size_t{static_cast<std::size_t>(edge_coordinate(size).classes)} * (with_twist(size) ? kTwists : 1) + 4) / 5;
+}
+
+// The solver's move tables, the edge coordinate's and the size.
+uint64_t fingerprint_of(PruningTable const& table) {
+  std::vector<uint16_t> const& x = table.x_move();
+  std::vector<uint16_t> const& b = table.b_move();
+  uint64_t sum = solver::checksum({reinterpret_cast<uint8_t const*>(x.data()), x.size() * sizeof(uint16_t)},
+                                        table.tables->fingerprint());
+  sum = solver::checksum({reinterpret_cast<uint8_t const*>(b.data()), b.size() * sizeof(uint16_t)}, sum);
+  return sum ^ (0x6F7074696D616Cull + static_cast<uint64_t>(table.size));
+}
+
+// The search reads the tables at random: with 4 KiB pages nearly every read
+// also misses the address cache. Backed by 2 MiB pages where the system
+// allows (Linux collapses them on request), a read costs one miss. Best
+// effort: elsewhere, or when the system refuses, nothing changes.
+template <class T>
+void use_huge_pages(std::vector<T>& values) {
+#if defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
+  auto const begin = (reinterpret_cast<std::uintptr_t>(values.data()) + kHuge - 1) & ~(kHuge - 1);
+  auto const end = (reinterpret_cast<std::uintptr_t>(values.data() + values.size())) & ~(kHuge - 1);
+  if (end <= begin) return;
+  void* const start = reinterpret_cast<void*>(begin);
+  madvise(start, end - begin, MADV_HUGEPAGE);
+  // MADV_COLLAPSE (Linux 6.1), which older C libraries do not name.
+  madvise(start, end - begin, 25);
+#else
+  (void)values;
+#endif
+}
+
+void use_huge_pages(solver::SymmetricTable& table) {
+  use_huge_pages(table.class_of);
+  use_huge_pages(table.distance_mod3);
+}
+
+}  // namespace
+
+int sorted_slice_of(Cubies const& pieces) {
+  std::array<uint8_t, 4> order{};
+  int k = 0;
+  for (uint8_t edge : pieces.edge) {
+    if (edge >= kFirstSliceEdge) order[k++] = edge;
+  }
+  return solver::slice_of(pieces) * kOrders + order_rank(order);
+}
+
+void set_sorted_slice(Cubies& pieces, int sorted_slice) {
+  solver::set_slice(pieces, sorted_slice / kOrders);
+  std::array<bool, 4> used{};
+  int rank = sorted_slice % kOrders;
+  int const radix[4] = {6, 2, 1, 1};
+  for (uint8_t& edge : pieces.edge) {
+    if (edge < kFirstSliceEdge) continue;
+    int const k = static_cast<int>(std::count(used.begin(), used.end(), true));
+    int skip = rank / radix[k];
+    rank %= radix[k];
+    int value = 0;
+    for (;; ++value) {
+      if (used[value]) continue;
+      if (skip-- == 0) break;
+    }
+    used[value] = true;
+    edge = static_cast<uint8_t>(kFirstSliceEdge + value);
+  }
+}
+
+int PruningTable::x_of(Cubies const& pieces) const { return edge_coordinate(size).of(pieces); }
+int PruningTable::b_of(Cubies const& pieces) const { return with_twist(size) ? solver::twist_of(pieces) : 0; }
+
+std::size_t table_bytes(OptimalTableSize size) {
+  std::size_t const own_moves = size == OptimalTableSize::kSortedSlice ? std::size_t{kSortedSlices} * kFaceTurns : 0;
+  std::size_t const b_renamings = std::size_t{with_twist(size) ? kTwists : 1u} * solver::kUdSymmetries;
+  return class_bytes(size) + distance_bytes(size) + (b_renamings + own_moves) * sizeof(uint16_t);
+}
+
+PruningTable build_pruning_table(solver::Tables const& t, OptimalTableSize size) {
+  PruningTable table = empty_table(t, size);
+  table.table = solver::build_symmetric_table(space_of(table));
+  use_huge_pages(table.table);
+  return table;
+}
+
+std::optional<PruningTable> read_pruning_table(std::filesystem::path const& file, solver::Tables const& t,
+                                               OptimalTableSize size) {
+  PruningTable table = empty_table(t, size);
+  std::size_t const sizes[] = {class_bytes(size), distance_bytes(size)};
+  std::optional<std::vector<solver::Block>> blocks = solver::read_table_file(file, fingerprint_of(table), sizes);
+  if (!blocks) return std::nullopt;
+  solver::SymmetricSpace const space = space_of(table);
+  table.table.class_of.resize(class_bytes(size) / sizeof(uint32_t));
+  std::memcpy(table.table.class_of.data(), (*blocks)[0].data(), class_bytes(size));
+  (*blocks)[0] = {};
+  if (!solver::classes_exist(space, table.table.class_of)) return std::nullopt;
+  table.table.set_b_values(static_cast<std::size_t>(space.b_values));
+  table.table.b_conjugate = solver::b_conjugates(space);
+  table.table.distance_mod3 = std::move((*blocks)[1]);
+  use_huge_pages(table.table);
+  return table;
+}
+
+void write_pruning_table(solver::TableFileWriter& writer, PruningTable const& table) {
+  std::vector<uint32_t> const& classes = table.table.class_of;
+  solver::Block class_block(classes.size() * sizeof(uint32_t));
+  std::memcpy(class_block.data(), classes.data(), class_block.size());
+  solver::Block const* blocks[] = {&class_block, &table.table.distance_mod3};
+  writer.commit(blocks, fingerprint_of(table));
+}
+
+}  // namespace zelmo::optimal

@@ -1,0 +1,49 @@
+// Internal to the solver: a cube's phase-1 coordinates and their bounds on
+// the turns to H, shared by the two-phase search and the shortest search
+// (which bounds a cube's distance by its distance to H along each axis).
+
+#ifndef ZELMO_TOOLKIT_SOLVER_PHASE1_H_
+#define ZELMO_TOOLKIT_SOLVER_PHASE1_H_
+
+#include <algorithm>
+
+#include "solver/exact_tables.h"
+#include "solver/tables.h"
+
+namespace zelmo::solver {
+
+struct Phase1 {
+  int twist, flip, slice;
+  int distance;  // to H, with the exact table only
+};
+
+inline Phase1 phase1_of(Tables const& t, ExactTables const* exact, Cubies const& pieces) {
+  Phase1 p{twist_of(pieces), flip_of(pieces), slice_of(pieces), 0};
+  if (exact) p.distance = exact->phase1_distance(t, p.twist, p.flip, p.slice);
+  return p;
+}
+
+// The coordinates after face turn m; the distance is left for the caller.
+inline Phase1 phase1_after(Tables const& t, Phase1 p, int m) {
+  return {t.twist_move[p.twist * kFaceTurns + m], t.flip_move[p.flip * kFaceTurns + m],
+          t.slice_move[p.slice * kFaceTurns + m], 0};
+}
+
+inline bool phase1_at_goal(Phase1 p) { return p.twist == 0 && p.flip == 0 && p.slice == 0; }
+
+// The pair tables' bounds on the turns to H: slice x twist alone (most
+// nodes are pruned by it), then slice x flip and twist x flip.
+inline int slice_twist_bound(Tables const& t, Phase1 p) { return t.slice_twist_depth[p.slice * kTwists + p.twist]; }
+
+inline int slice_flip_twist_flip_bound(Tables const& t, Phase1 p) {
+  return std::max(t.slice_flip_depth[p.slice * kFlips + p.flip], t.twist_flip_depth[t.twist_flip_index(p.twist, p.flip)]);
+}
+
+// The exact distance of a neighbour of `from` (whose distance is known).
+inline int phase1_neighbour_distance(ExactTables const& exact, Phase1 from, Phase1 to) {
+  return exact.phase1.neighbour_distance(exact.phase1_index(to.twist, to.flip, to.slice), from.distance);
+}
+
+}  // namespace zelmo::solver
+
+#endif  // ZELMO_TOOLKIT_SOLVER_PHASE1_H_

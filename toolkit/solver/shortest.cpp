@@ -1,0 +1,142 @@
+#include "solver/shortest.h"
+
+#include <bit>
+
+#include "interrupt.h"
+#include "solver/phase1.h"
+#include "solver/search.h"
+#include "solver/turn_order.h"
+
+namespace zelmo::solver {
+namespace {
+
+using Axes = std::array<Phase1, 3>;
+
+class ShortestSearch {
+ public:
+  ShortestSearch(Tables const& t, ExactTables const* exact, AxisViews const& views, RuledOut const& ruled_out,
+                 long nodes)
+      : t_(t), exact_(exact), views_(views), ruled_out_(ruled_out), shortest_phase1_(ruled_out.shortest_phase1),
+        nodes_left_(nodes) {}
+
+  std::optional<std::vector<int>> run(int longest) {
+    int bound = fewest_turns(ruled_out_);
+    for (Phase1 const& root : views_.roots) bound = std::max(bound, root_bound(root));
+    for (length_ = bound; length_ <= longest && nodes_left_ > 0; ++length_) {
+      if (search(views_.roots, 0, length_)) return std::vector<int>(moves_.begin(), moves_.begin() + length_);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  int root_bound(Phase1 p) const {
+    return exact_ ? p.distance : std::max(slice_twist_bound(t_, p), slice_flip_twist_flip_bound(t_, p));
+  }
+
+  // The largest of the axes' bounds, given the bound on each axis.
+  template <class Bound>
+  static int largest(Axes const& axes, Bound bound) {
+    return std::max({bound(axes[0]), bound(axes[1]), bound(axes[2])});
+  }
+
+  // Whether each child of `at` that `c` tries may be solved in `togo`
+  // turns: within togo of H along every axis (in H, with none to go). The
+  // reads of one pass are issued for every child before any is compared,
+  // so that their waits for memory overlap.
+  void near_children(Axes const& at, int togo, Choices const& c, std::array<Axes, kFaceTurns>& next,
+                     std::array<bool, kFaceTurns>& near) const {
+    for (int k = 0; k < c.count; ++k) {
+      for (std::size_t a = 0; a < at.size(); ++a) next[k][a] = phase1_after(t_, at[a], views_.turn_of[a][c.index[k]]);
+    }
+    if (togo == 0) {
+      for (int k = 0; k < c.count; ++k) near[k] = largest(next[k], [](Phase1 p) { return !phase1_at_goal(p); }) == 0;
+      return;
+    }
+    if (exact_) {
+      for (int k = 0; k < c.count; ++k) {
+        for (std::size_t a = 0; a < at.size(); ++a) next[k][a].distance = phase1_neighbour_distance(*exact_, at[a], next[k][a]);
+        near[k] = largest(next[k], [](Phase1 p) { return p.distance; }) <= togo;
+      }
+      return;
+    }
+    for (int k = 0; k < c.count; ++k) near[k] = largest(next[k], [this](Phase1 p) { return slice_twist_bound(t_, p); }) <= togo;
+    for (int k = 0; k < c.count; ++k) {
+      if (near[k]) near[k] = largest(next[k], [this](Phase1 p) { return slice_flip_twist_flip_bound(t_, p); }) <= togo;
+    }
+  }
+
+  // `at` is the cube after moves_[0, depth) along each axis, which may be
+  // solved in `togo` more turns.
+  bool search(Axes const& at, int depth, int togo) {
+    if (togo == 0) return solves(depth);
+    if (--nodes_left_ < 0) return false;
+    if ((nodes_left_ & 1023) == 0 && interrupt_requested()) throw Interrupted();
+    Choices c = kPhase1Choices[(depth == 0 ? -1 : face_of(moves_[depth - 1])) + 1];
+    c.count = static_cast<int>(std::remove_if(c.index.begin(), c.index.begin() + c.count,
+                                              [&](uint8_t m) { return !may_open(depth, m); }) - c.index.begin());
+    std::array<Axes, kFaceTurns> next;
+    std::array<bool, kFaceTurns> near;
+    near_children(at, togo - 1, c, next, near);
+    for (int k = 0; k < c.count && nodes_left_ >= 0; ++k) {
+      if (!near[k]) continue;
+      moves_[depth] = static_cast<int8_t>(c.index[k]);
+      if (search(next[k], depth + 1, togo - 1)) return true;
+    }
+    return false;
+  }
+
+  // In H along every axis, which many cubes besides the solved one are.
+  bool solves(int length) const {
+    Cubies pieces = views_.axes[0];
+    for (int i = 0; i < length; ++i) pieces = compose(pieces, face_turn_pieces()[moves_[i]]);
+    return pieces == solved_cubies();
+  }
+
+  static int axis_of(int move) { return face_of(move) % 3; }
+  // The axis of a quarter turn as a bit; nothing for a half turn.
+  static unsigned quarter_axis(int move) { return move % 3 == 1 ? 0 : 1u << axis_of(move); }
+
+  // Whether `move` after moves_[0, depth) may still open a solution (see
+  // shortest.h): its first `opening` turns, with the turn after them when on
+  // the same axis, holding quarter turns on two axes. Each turn still to
+  // come in them adds one axis at most, the turn after them only one that
+  // the last of them has not.
+  bool may_open(int depth, int move) const {
+    int const opening = length_ - shortest_phase1_ + 1;
+    if (shortest_phase1_ == 0 || depth > opening) return true;
+    unsigned axes = 0;
+    for (int i = 0; i < std::min(depth, opening); ++i) axes |= quarter_axis(moves_[i]);
+    int more = 0;
+    if (depth < opening) {
+      axes |= quarter_axis(move);
+      more = opening - depth - 1;
+      if (more == 0 && length_ > opening && (axes & (1u << axis_of(move))) == 0) more = 1;
+    } else if (axis_of(move) == axis_of(moves_[opening - 1])) {
+      axes |= quarter_axis(move);
+    }
+    return std::popcount(axes) + more >= 2;
+  }
+
+  Tables const& t_;
+  ExactTables const* exact_;
+  AxisViews const& views_;
+  RuledOut const ruled_out_;
+  int const shortest_phase1_;
+  long nodes_left_;
+  int length_ = 0;
+  std::array<int8_t, kLongestSearch + 1> moves_{};
+};
+
+}  // namespace
+
+int fewest_turns(RuledOut const& ruled_out) {
+  return ruled_out.shortest_phase1 == 0 ? 0 : ruled_out.shortest_phase1 + 1 + ruled_out.axes_passed_it;
+}
+
+std::optional<std::vector<int>> shortest_solution(Tables const& tables, ExactTables const* exact,
+                                                  AxisViews const& views, RuledOut const& ruled_out, int longest,
+                                                  long nodes) {
+  return ShortestSearch(tables, exact, views, ruled_out, nodes).run(longest);
+}
+
+}  // namespace zelmo::solver
