@@ -399,8 +399,9 @@ def cubie_one_hot(states, dtype=None, out=None):
 def stickers(states, dtype=None, out=None):
     """Each row of ``states`` as its 54 colour codes in facelet order (1
     white, 2 yellow, 3 green, 4 blue, 5 red, 6 orange): a new (N, 54) array
-    of ``dtype`` (numpy.uint8 by default), or ``out`` filled, as for
-    one_hot.
+    of ``dtype`` (numpy.uint8 by default), or ``out`` filled, whose dtype
+    then wins. TypeError or ValueError as for one_hot, and nothing is
+    written then.
     """
     numpy = _numpy("stickers")
     direct = (numpy.dtype(numpy.uint8),)

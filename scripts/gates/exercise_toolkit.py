@@ -374,7 +374,8 @@ def exercise_learn():
     assert len(set(walk_actions)) > 1 and all(a < 18 for a in walk_actions)
     raises(ValueError, "_random_walks", walk_states, walk_actions, 4, ["R", "R2"], 7, starts="no move of the list")
     raises(ValueError, "_random_walks", walk_states, walk_actions, 5, face_turns, 7, starts="states holds")
-    raises(ValueError, "_random_walks", walk_states, walk_actions, 4, face_turns, -1, starts="seed must be")
+    raises(ValueError, "_random_walks", walk_states, walk_actions, 4, face_turns, -1,
+           starts="random_walks() argument 'seed' must be")
     raises(TypeError, "_random_walks", walk_states, array.array("b", [0] * 12), 4, face_turns, 7,
            starts="actions must hold items of format 'B'")
     starts = word_rows(solved, 2)

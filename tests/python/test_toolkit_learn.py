@@ -112,7 +112,7 @@ def test_bad_steps_are_refused_and_nothing_written(states, actions, moves, threa
      ValueError, "read-only"),
     (lambda s: tk.random_walks(-1, 3), ValueError, "n must be at least 0"),
     (lambda s: tk.random_walks(2, True), TypeError, "length must be an int"),
-    (lambda s: tk.random_walks(2, 3, seed=-1), ValueError, "seed must be from 0"),
+    (lambda s: tk.random_walks(2, 3, seed=-1), ValueError, "must be from 0 to 2**64 - 1"),
     (lambda s: tk.random_walks(2, 3, moves=["R", "R'"]), ValueError, "no move of the list may follow 'R'"),
     (lambda s: tk.random_walks(2, 3, moves=[]), ValueError, "at least one move"),
     (lambda s: tk.random_walks(2, 3, moves=["U", "D"] * 129), ValueError, "at most 256 moves"),
