@@ -46,7 +46,7 @@
 //     permutations, 70 places of the D corners and of the D edges, x 10      1.54 MiB
 //   phase 2 bounds: corner and edge permutations x middle permutation,
 //     corner permutation x D edge places, edge permutation x D corner places 3.62 MiB
-//   in all 6.9 MiB, built in 300 to 430 ms on one core of a 2020s x86 server
+//   in all 6.9 MiB, built in 210 to 430 ms on one core of a 2020s x86 server
 //   (the more, the busier the machine).
 // Only twist x flip is reduced by symmetry: the other pairs are small in
 // full, and a reduced table costs a lookup more at every node.
@@ -61,8 +61,8 @@
 //     the distance of both to solved in H, with each edge permutation
 //     renamed by each symmetry                                              22.7 MiB
 //   with the tables above 60.4 MiB in memory and a 57.4 MiB file; built in
-//   2.0 to 2.8 s on 16 cores, 6.3 s on 2 and 13 s on one, read back (with
-//   the tables above) in 0.11 s.
+//   2.0 to 2.8 s on 16 cores, 4.6 to 6.3 s on 2 and 13 s on one, read back
+//   (with the tables above) in 0.08 to 0.11 s.
 // They make solve several times faster (README: the benchmark); without a
 // timeout its answers stay the same.
 //
