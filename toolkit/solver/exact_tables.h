@@ -2,10 +2,13 @@
 // (see solver.h for their sizes and build times).
 //
 // Phase 1: flip-slice (slice * kFlips + flip, 64,430 classes) with twist:
-// the exact distance to H. Phase 2: corner permutation (2,768 classes) with
-// the U/D edge permutation: the exact distance of both to solved within H,
-// the middle edges aside. Both are SymmetricTables, so the search keeps
-// each node's exact distance and reads its neighbours' mod 3.
+// the exact distance to H, a SymmetricTable, so the search keeps each
+// node's exact distance and reads its neighbours' mod 3. Phase 2: corner
+// permutation (2,768 classes) with the U/D edge permutation: the exact
+// distance of both to solved within H, the middle edges aside, kept whole
+// (four bits an entry, 15 for 15 or more): every phase 2 starts from a
+// state the search has not seen, whose distance mod 3 alone would need a
+// walk to solved.
 
 #ifndef ZELMO_TOOLKIT_SOLVER_EXACT_TABLES_H_
 #define ZELMO_TOOLKIT_SOLVER_EXACT_TABLES_H_
@@ -24,17 +27,20 @@ inline constexpr int kFlipSliceClasses = 64430;
 inline constexpr int kCornerClasses = 2768;
 
 struct ExactTables {
+  // phase2 holds the classes and renamings only (no distances mod 3):
+  // phase2_depth holds its distances, indexed as phase2_index says.
   SymmetricTable phase1, phase2;
+  Depths phase2_depth;
 
-  // The exact distances, walked down through the tables of `t`; in phase 2
-  // only when at most `longest` (otherwise longest + 1).
+  // The exact distances: in phase 1 walked down through the tables of `t`;
+  // in phase 2 read, when at most `longest` (otherwise longest + 1).
   int phase1_distance(Tables const& t, int twist, int flip, int slice) const;
-  int phase2_distance(Tables const& t, int corner, int edge, int longest) const;
+  int phase2_distance(int corner, int edge, int longest) const;
 
   std::size_t phase1_index(int twist, int flip, int slice) const { return phase1.index(slice * kFlips + flip, twist); }
   std::size_t phase2_index(int corner, int edge) const { return phase2.index(corner, edge); }
 
-  std::size_t bytes() const { return phase1.bytes() + phase2.bytes(); }
+  std::size_t bytes() const { return phase1.bytes() + phase2.bytes() + phase2_depth.bytes(); }
 };
 
 // Built on `threads` threads (0: every core); throws Interrupted as

@@ -73,6 +73,11 @@ struct SymmetricSpace {
 // Throws Interrupted when this thread's poll asks to stop (interrupt.h).
 SymmetricTable build_symmetric_table(SymmetricSpace const& space, unsigned threads = 0);
 
+// As above, but with the distances whole, one byte an entry (entry i at
+// depths[i]), and distance_mod3 left empty: for a table that keeps them
+// whole, so that a state's distance is one read rather than a walk.
+SymmetricTable build_symmetric_table(SymmetricSpace const& space, unsigned threads, std::vector<uint8_t>& depths);
+
 // The renamings of b (b_conjugate) for `space`, which a table read from a
 // file lacks; and whether a class table read from one names only classes
 // that exist (an entry past them would be read out of bounds).
