@@ -55,18 +55,22 @@ std::optional<SymmetricTable> table_from(SymmetricSpace const& space, Block cons
   return table;
 }
 
-struct Phase1At {
-  int twist, flip, slice;
-  bool operator==(Phase1At const&) const = default;
-};
+template <std::size_t N>
+std::array<int, N> phase1_walks(ExactTables const& exact, Tables const& t, std::array<Phase1Coordinates, N> const& at) {
+  return walked_distances<kFaceTurns>(exact.phase1, at, 12, [&t](Phase1Coordinates p, int m) {
+    return Phase1Coordinates{t.twist_move[p.twist * kFaceTurns + m], t.flip_move[p.flip * kFaceTurns + m],
+                             t.slice_move[p.slice * kFaceTurns + m]};
+  }, [&exact](Phase1Coordinates p) { return exact.phase1_index(p.twist, p.flip, p.slice); });
+}
 
 }  // namespace
 
 int ExactTables::phase1_distance(Tables const& t, int twist, int flip, int slice) const {
-  return walked_distance<kFaceTurns>(phase1, Phase1At{twist, flip, slice}, 12, [&t](Phase1At p, int m) {
-    return Phase1At{t.twist_move[p.twist * kFaceTurns + m], t.flip_move[p.flip * kFaceTurns + m],
-                    t.slice_move[p.slice * kFaceTurns + m]};
-  }, [this](Phase1At p) { return phase1_index(p.twist, p.flip, p.slice); });
+  return phase1_walks(*this, t, std::array<Phase1Coordinates, 1>{{{twist, flip, slice}}})[0];
+}
+
+std::array<int, 6> ExactTables::phase1_distances(Tables const& t, std::array<Phase1Coordinates, 6> const& views) const {
+  return phase1_walks(*this, t, views);
 }
 
 int ExactTables::phase2_distance(int corner, int edge, int longest) const {

@@ -13,6 +13,7 @@
 #ifndef ZELMO_TOOLKIT_SOLVER_EXACT_TABLES_H_
 #define ZELMO_TOOLKIT_SOLVER_EXACT_TABLES_H_
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,12 @@ inline constexpr int kFlipSlices = kSlices * kFlips;
 inline constexpr int kFlipSliceClasses = 64430;
 inline constexpr int kCornerClasses = 2768;
 
+// A phase-1 state as the exact table reads it.
+struct Phase1Coordinates {
+  int twist, flip, slice;
+  bool operator==(Phase1Coordinates const&) const = default;
+};
+
 struct ExactTables {
   // phase2 holds the classes and renamings only (no distances mod 3):
   // phase2_depth holds its distances, indexed as phase2_index says.
@@ -35,6 +42,8 @@ struct ExactTables {
   // The exact distances: in phase 1 walked down through the tables of `t`;
   // in phase 2 read, when at most `longest` (otherwise longest + 1).
   int phase1_distance(Tables const& t, int twist, int flip, int slice) const;
+  // The same for the six views of a cube at once, their walks in step.
+  std::array<int, 6> phase1_distances(Tables const& t, std::array<Phase1Coordinates, 6> const& views) const;
   int phase2_distance(int corner, int edge, int longest) const;
 
   std::size_t phase1_index(int twist, int flip, int slice) const { return phase1.index(slice * kFlips + flip, twist); }
