@@ -217,6 +217,7 @@ def __getattr__(name):
 %include "toolkit_notation.i"
 %include "toolkit_solver.i"
 %include "toolkit_scramble.i"
+%include "toolkit_patterns.i"
 %include "toolkit_batch.i"
 %include "toolkit_cli.i"
 %include "toolkit_image.i"

@@ -377,8 +377,48 @@ def exercise_images():
     refuses_non_cubes("_html_player", "R", "cube", "", 60)
 
 
+# ----- Patterns and goals ------------------------------------------------------
+# Small goals and short searches, so that the tables build in moments under
+# valgrind: the cross, edge orientation, and a goal cube two turns away.
+
+def exercise_patterns():
+    cross = call("_pattern_text", "cross")
+    assert call("_pattern_text", cross) == cross
+    assert len(call("_pattern_and", "cross", "eo")) == 54
+    assert call("_pattern_of", scrambled()) == call("to_facelets", scrambled())
+    assert "dr" in call("_pattern_names")
+    assert call("_matches", zelmo.Cube(), cross, False) and call("_matches", zelmo.Cube().X2(), cross, True)
+    raises(ValueError, "_pattern_text", "crosss", starts="unknown pattern 'crosss'")
+    raises(ValueError, "_pattern_text", cross[:10] + "\u00e9" + cross[11:], starts="column 11: '\u00e9'")
+    raises(ValueError, "_pattern_and", cross, "U" * 54, starts="centre R4")
+    raises(TypeError, "_pattern_text", b"cross")
+    raises(TypeError, "_matches", zelmo.Cube(), cross)
+    refuses_non_cubes("_pattern_of")
+    cube = zelmo.Cube().R().U()
+    assert call("_compose", zelmo.Cube().R(), zelmo.Cube().U()) == cube
+    assert call("_inverse", cube) == zelmo.Cube().U_prime().R_prime()
+    refuses_non_cubes("_inverse")
+    assert call("_solve_to_pattern", cube, cross, 20, -1.0, 2, "", 0, False)[0] == ["R'"]
+    assert call("_solve_to_pattern", cube, "eo", 20, 1.0, 1, "R U", 1, True) == [[]]
+    assert call("_solve_to_cube", cube, zelmo.Cube(), 20, -1.0, 1, "", 2, False) == [["U'", "R'"]]
+    raises(ValueError, "_solve_to_pattern", cube, "solved", 1, -1.0, 1, "", 0, False, starts="no sequence of at most 1")
+    raises(ValueError, "_solve_to_pattern", cube, cross, 20, -1.0, 1, "R X", 0, False, starts="moves: rotation X")
+    raises(ValueError, "_solve_to_cube", zelmo.Cube().F(), zelmo.Cube(), 20, -1.0, 1, "R U", 0, False)
+    refuses_non_cubes("_solve_to_pattern", cross, 20, -1.0, 1, "", 0, False)
+    refuses_non_cubes("_solve_to_cube", zelmo.Cube(), 20, -1.0, 1, "", 0, False)
+    for bad in [("cube", 20), (cross, "20"), (cross, 20, None)]:
+        raises(TypeError, "_solve_to_pattern", cube, *bad)
+    assert call("_subset_names")[0] == "ll"
+    assert call("_matches", call("_subset_random_cube", 7, "oll"), "oll", False)
+    assert call("_matches", call("apply", zelmo.Cube(), call("_subset_scramble", 7, "ll")), "f2l", False)
+    raises(ValueError, "_subset_random_cube", 7, "pll", starts="unknown subset 'pll'")
+    raises(ValueError, "_subset_scramble", 2**64, "ll")
+    raises(TypeError, "_subset_scramble", 7, None)
+    assert zelmo_toolkit.solve_to(cube, zelmo_toolkit.Pattern("cross") & "eo", count=1) == [["R'"]]
+
+
 SECTIONS = [exercise_states, exercise_notation, exercise_solver, exercise_batch, exercise_scrambles,
-            exercise_images]
+            exercise_images, exercise_patterns]
 
 
 def main():
