@@ -61,18 +61,25 @@ def _seed_or_fresh(seed):
     return _secrets.randbits(64) if seed is None else seed
 
 
-def random_cube(seed=None):
+def random_cube(seed=None, subset=None):
     """A cube drawn uniformly among all 43,252,003,274,489,856,000 states a
     real cube can reach, held the standard way (U white, F green, R red).
 
     The same seed (an int from 0 to 2**64 - 1) gives the same cube on every
     platform; None draws a fresh one. TypeError for a seed that is no
     integer, ValueError for one outside that range.
+
+    With subset (a name of subset_names(): "ll", "oll", "zbll", "f2l_last",
+    "corners", "edges", "dr"), a training state instead: uniform among the
+    reachable states in which only the subset's pieces are out of place.
+    TypeError for a subset that is no str, ValueError for an unknown one.
     """
+    if subset is not None:
+        return _subset_random_cube(_subset_seed("random_cube", seed), _subset_of("random_cube", subset))
     return _random_cube(_seed_or_fresh(seed))
 
 
-def scramble(seed=None):
+def scramble(seed=None, subset=None):
     """The face turns, as a list of names such as "R", "U'", "F2", that take
     the solved cube to random_cube(seed): the inverse of a solution of it,
     at most 21 turns, never two in a row on the same face.
@@ -81,6 +88,11 @@ def scramble(seed=None):
     cube of the seed is taken instead. Seeds as for random_cube: TypeError
     for a seed that is no integer, ValueError for one outside 0 to
     2**64 - 1. The first call builds the solver's tables.
+
+    With subset, the face turns to random_cube(seed, subset) (seeds and
+    subsets as there).
     """
+    if subset is not None:
+        return _subset_scramble(_subset_seed("scramble", seed), _subset_of("scramble", subset))
     return _scramble(_seed_or_fresh(seed))
 %}

@@ -10,6 +10,9 @@
     zelmo solve --optimal ...           a shortest solution (also --count N, --threads N)
     zelmo distance FACELETS|--moves ... the length of a shortest solution
     zelmo scramble --count 5 --seed 1   random-state scrambles, one a line
+    zelmo solve --goal cross --moves "R U F"   the shortest cross (--count, --metric, --using)
+    zelmo scramble --subset ll          a training scramble: the last layer left
+    zelmo match cross FACELETS          yes or no
     zelmo play "R U R' U'" -o page.html a page that plays the moves in a browser
     zelmo --version                     the version of the installed package
 
@@ -243,11 +246,14 @@ def _add_solve(commands):
                        help="solve several times faster with the solver's exact tables, read "
                             "from FILE, or built (seconds, on every core) and written there "
                             "when FILE holds none")
+    _add_goal_options(solve)
     solve.set_defaults(run=_solve)
     _add_optimal_options(solve)
 
 
 def _solve(arguments, parser):
+    if _goal_asked(arguments, parser):
+        return _solve_to_goal(arguments, parser)
     if _optimal_asked(arguments):
         return _solve_optimal(arguments, parser)
     source, read = _cube_source(arguments, parser)
@@ -340,6 +346,7 @@ def _add_scramble(commands):
     scramble.add_argument("--seed", type=_seed, metavar="S",
                           help="seed of the first scramble, the next taking S+1 and so on "
                                "(default: fresh entropy)")
+    _add_subset_option(scramble)
     scramble.set_defaults(run=_scramble)
 
 
@@ -348,7 +355,7 @@ def _scramble(arguments, parser):
 
     def one(i):
         seed = None if first is None else (first + i) % _SEEDS
-        return " ".join(zelmo_toolkit.scramble(seed))
+        return " ".join(zelmo_toolkit.scramble(seed, subset=arguments.subset))
 
     return _answer_lines(range(arguments.count), one)
 
@@ -484,7 +491,9 @@ def _add_optimal_options(solve):
                             "--cache FILE then holds its table (about 730 MiB, built in about a "
                             "minute on every core the first time)")
     solve.add_argument("--count", type=_count, metavar="N",
-                       help="with --optimal: the first N shortest solutions, one a line")
+                       help="with --optimal or --goal: the first N shortest solutions, one a "
+                            "line (with --goal and '-': one input line's on one line, joined "
+                            "by ' | ')")
     solve.add_argument("--threads", type=_length, metavar="N", help="with --optimal: " + _THREADS_HELP)
     solve.add_argument("--memory", type=_length, metavar="BYTES", help="with --optimal: " + _MEMORY_HELP)
 
@@ -550,7 +559,117 @@ def _answer_optimal(arguments, parser, text_of, count):
 
 
 # The commands in the order --help lists them.
-_COMMANDS = [_add_show, _add_solve, _add_distance, _add_scramble, _add_play]
+# ----- patterns: solve --goal, scramble --subset, match ----------------------------
+
+def _add_goal_options(solve):
+    goal = solve.add_argument_group(
+        "solving to a goal", "the shortest sequences to a pattern, proved so, instead of a "
+                             "solution of the whole cube")
+    goal.add_argument("--goal", metavar="NAME|PATTERN",
+                      help="a pattern's name (cross, xcross, f2l, oll, eo, dr, ...) or its 54 "
+                           "characters (U R F D L B ? u r f m e s)")
+    goal.add_argument("--metric", choices=("htm", "qtm", "stm"),
+                      help="count face turns (htm, the default), quarter turns (qtm) or "
+                           "slice turns as one (stm)")
+    goal.add_argument("--using", metavar="MOVES",
+                      help="the moves to search with, such as \"R U\" or \"M U\" (a quarter "
+                           "turn stands for its three turns; default the 18 face turns)")
+    goal.add_argument("--any-orientation", action="store_true",
+                      help="the goal may be met in any of the cube's 24 holdings")
+
+
+def _goal_asked(arguments, parser):
+    """Whether solve was asked for a goal; the goal's options alone are a
+    usage error, and so is a goal with optimal solving's options."""
+    if arguments.goal is not None:
+        if arguments.optimal or arguments.threads is not None or arguments.memory is not None:
+            parser.error("--goal does not go with --optimal, --threads or --memory")
+        return True
+    for flag, value in (("--metric", arguments.metric), ("--using", arguments.using)):
+        if value is not None:
+            parser.error(f"{flag} needs --goal")
+    if arguments.any_orientation:
+        parser.error("--any-orientation needs --goal")
+    return False
+
+
+def _goal_pattern(parser, text):
+    try:
+        return zelmo_toolkit.Pattern(text)
+    except ValueError as error:
+        parser.error(f"argument --goal: {error}")
+
+
+def _solve_to_goal(arguments, parser):
+    source, read = _cube_source(arguments, parser)
+    goal = _goal_pattern(parser, arguments.goal)
+    options = dict(max_length=arguments.max_length, timeout=arguments.timeout,
+                   count=arguments.count or 1, moves=arguments.using,
+                   metric=arguments.metric or "htm", any_orientation=arguments.any_orientation)
+
+    def answers(text):
+        try:
+            found = zelmo_toolkit.solve_to(read(text.strip()), goal, **options)
+        except ValueError as error:
+            raise InputError(error) from None
+        return [" ".join(answer) for answer in found]
+
+    if source == "-":
+        return _answer_lines(_input_lines(), lambda line: " | ".join(answers(_decoded(line))))
+    _output("\n".join(_aside(answers, source)))
+    return 0
+
+
+def _subset(text):
+    if text not in zelmo_toolkit.subset_names():
+        raise argparse.ArgumentTypeError(
+            f"unknown subset {text!r}: the subsets are {', '.join(zelmo_toolkit.subset_names())}")
+    return text
+
+
+def _add_subset_option(scramble):
+    scramble.add_argument("--subset", type=_subset, metavar="NAME",
+                          help="training scrambles: only these pieces out of place, uniform "
+                               "among such states (" + ", ".join(zelmo_toolkit.subset_names()) + ")")
+
+
+def _add_match(commands):
+    match = _command(
+        commands, "match", "say whether a cube shows a pattern: yes or no",
+        "  zelmo match cross UUUUUUUUURRRRRRRRRFFFFFFFFFDDDDDDDDDLLLLLLLLLBBBBBBBBB\n"
+        "  zelmo match --any-orientation cross --moves \"x2 D\"",
+        description="Print yes when the cube shows the pattern (a name, such as cross, f2l, "
+                    "oll, eo, dr, or 54 pattern characters), else no. With '-', answer one "
+                    "cube a line from standard input.")
+    match.add_argument("pattern", metavar="NAME|PATTERN", help="the pattern")
+    match.add_argument("cube", nargs="?", metavar="FACELETS",
+                       help="54 letters U R F D L B, faces in that order, or '-'")
+    match.add_argument("--moves", metavar="TEXT", help="the cube these moves make from the solved one")
+    match.add_argument("--any-orientation", action="store_true",
+                       help="yes when the cube shows it in any of its 24 holdings")
+    match.set_defaults(run=_match)
+
+
+def _match(arguments, parser):
+    if (arguments.cube is None) == (arguments.moves is None):
+        parser.error("give either FACELETS or --moves TEXT")
+    try:
+        pattern = zelmo_toolkit.Pattern(arguments.pattern)
+    except ValueError as error:
+        parser.error(f"argument NAME|PATTERN: {error}")
+    read = _cube_of_facelets if arguments.moves is None else _cube_of_moves
+
+    def answer(text):
+        shown = zelmo_toolkit.matches(read(text.strip()), pattern, arguments.any_orientation)
+        return "yes" if shown else "no"
+
+    if arguments.cube == "-":
+        return _answer_lines(_input_lines(), lambda line: answer(_decoded(line)))
+    _output(answer(arguments.cube if arguments.moves is None else arguments.moves))
+    return 0
+
+
+_COMMANDS = [_add_show, _add_solve, _add_distance, _add_scramble, _add_play, _add_match]
 
 
 # ----- answering many lines ------------------------------------------------------

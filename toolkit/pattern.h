@@ -50,19 +50,22 @@
 // build per key, whichever thread asks; any number of threads search at
 // once). Patterns that are rotations of one another (the four f2l_k, the 24
 // holdings tried by any_orientation) share one set of tables when the move
-// set is the same seen from either side. Sizes and build times, 18 face
-// turns, half-turn metric, one core of a 2020s x86 server:
-//   cross        190,080 values (4 edges, oriented)                  0.2 MiB
-//   xcross, f2l_k  cross x one edge, cross x one corner:
-//                2 x 4,561,920 values, one byte each                 8.7 MiB
-//   eo           2,048 values                                        <0.1 MiB
-//   dr           corner twist x edge flip, each with the middle
-//                edges' places: 4,478,976 + 1,082,565 + 1,013,760   6.3 MiB
-//   every table of a pattern together: at most 64 MiB
-// plus a move table per coordinate (4 bytes x values x moves; 13 MiB for
-// the cross with 18 face turns). Patterns whose pinned pieces are many (f2l,
-// solved, a goal cube) get several smaller tables and, for long distances,
-// need a timeout.
+// set looks the same from either side. Built from the model's moves on the
+// first search, with 18 face turns and the half-turn metric, on one core of
+// a 2020s x86 server (bench/cpp/pattern_bench.cpp):
+//   cross    the four D edges, oriented: 190,080 values, one byte each,
+//            and their move table (4 bytes x 18 moves each)   13.2 MiB  185 ms
+//   xcross, f2l_k  cross x one edge (24 places and flips) and cross x one
+//            corner (24): 2 x 4,561,920 values, with the cross's
+//            move table                                 8.7 MiB more   0.7-0.8 s
+//   eo       the twelve flips: 2,048 values                 0.1 MiB    3 ms
+//   dr       twist x flip 4,478,976, twist x the middle edges'
+//            places 1,082,565, flip x those places 1,013,760  6.6 MiB  0.5 s
+// A table holds at most 8 Mi values (patterns/plan.h): the pieces of larger
+// patterns (f2l, oll, solved, a goal cube) go in several smaller tables,
+// whose bound is weaker, so long distances to them take a timeout. With
+// slice or wide turns in the move set the tables follow the 24 frames of the
+// centres as well (24 times the values).
 //
 // Move sets (GoalOptions::moves): move names as algorithm text (notation.h;
 // "R U", "R U F", "M U", "Rw U"). A quarter turn stands for all three turns
@@ -149,8 +152,9 @@ class Pattern {
 };
 
 // True when the cube, as held, matches the pattern; with any_orientation,
-// when it does in one of its 24 holdings (a colour-neutral cross). Throws
-// std::invalid_argument for a cube whose centres name no faces.
+// when it does in one of its 24 holdings (a colour-neutral cross). A
+// sticker of a colour no centre carries (FaceAccess states) matches only
+// '?'. Never fails.
 bool matches(Cube const& cube, Pattern const& pattern, bool any_orientation = false);
 
 // The cube reached by doing a's moves and then b's, both held the standard

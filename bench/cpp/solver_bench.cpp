@@ -167,7 +167,12 @@ int main(int argc, char** argv) {
   at_most_goal("20: p99", r20.percentile(0.99), "ms", goals.p99_20);
   report("10 ms: all solved (unsolved)", best.unsolved, "", "0", best.unsolved == 0);
   at_most_goal("10 ms: mean length", best.mean_length(), "moves", goals.mean_best);
-  at_most_goal(table_file ? "prepare(FILE)" : "prepare()", build_ms, "ms", goals.prepare_ms);
+  if (table_file && !had_file) {
+    // Built rather than read: the goal is for two cores (taskset -c 0,1).
+    at_most_goal("prepare(FILE), building", build_ms, "ms", 5000);
+  } else {
+    at_most_goal(table_file ? "prepare(FILE)" : "prepare()", build_ms, "ms", goals.prepare_ms);
+  }
   at_most_goal("tables", mib, "MiB", goals.mib);
   report("4 threads / 1", four / one, "x", ">= 3.5", four / one >= 3.5);
   return 0;

@@ -362,6 +362,89 @@ def exercise_batch():
         raises(error, "_rows", bad)
 
 
+# ----- Learners ----------------------------------------------------------------
+# The C halves, on buffers without NumPy as above.
+
+
+def exercise_learn():
+    face_turns = call("_face_turns")
+    assert tuple(face_turns) == zelmo_toolkit.FACE_TURNS and len(face_turns) == 18
+    solved = call("faces", zelmo.Cube())
+    assert call("_row_count", word_rows(solved, 3)) == 3
+    raises(ValueError, "_row_count", array.array("I", [0] * 5), starts="states must hold a multiple of 6")
+    # Every action type; few rows, and enough for three threads.
+    for code in "bBhHiIlLqQ":
+        for count, threads in ((0, 1), (5, 1), (9000, 3)):
+            states = word_rows(solved, count)
+            actions = array.array(code, [3] * count)  # R
+            assert call("_step_batch", states, actions, face_turns, threads) is None
+            assert list(states[:6]) == list(call("faces", zelmo.Cube().R()))[: 6 * min(count, 1)]
+    states = word_rows(solved, 2)
+    for bad, error, starts in (
+        (array.array("i", [0]), ValueError, "actions holds 1 entries for 2 rows"),
+        (array.array("i", [0, 18]), ValueError, "actions[1] is 18"),
+        (array.array("q", [-1, 0]), ValueError, "actions[0] is -1"),
+        (array.array("d", [0, 0]), TypeError, "actions must hold integers"),
+        (memoryview(array.array("i", [0, 0])).cast("B").cast("i", (1, 2)), ValueError, "actions must be one-dim"),
+        (memoryview(array.array("i", [0] * 4))[::2], ValueError, "actions must be C-contiguous"),
+        (memoryview(bytearray(9))[1:].cast("q"), ValueError, "actions must be aligned to 8 bytes"),
+        ([0, 0], TypeError, "actions must be a one-dimensional buffer"),
+    ):
+        raises(error, "_step_batch", states, bad, face_turns, 1, starts=starts)
+    raises(ValueError, "_step_batch", states, array.array("i", [0, 0]), ["U", "Q"], 1,
+           text="invalid move name 'Q' at index 1")
+    raises(ValueError, "_step_batch", bytes(48), array.array("i", [0, 0]), face_turns, 1, starts="states is read-only")
+    raises(ValueError, "_step_batch", states, array.array("i", [0, 0]), face_turns, 0, starts="threads must be")
+    raises(TypeError, "_step_batch", states, array.array("i", [0, 0]), ("U",), 1, starts="move names must be")
+    assert list(states) == list(solved) * 2
+
+    children = array.array("I", [0] * (6 * 2 * 3))
+    assert call("_expand", states, ["R", "U", "F'"], children) is None
+    assert tuple(children[6:12]) == call("faces", zelmo.Cube().U())
+    raises(ValueError, "_expand", states, ["R"], children, starts="children holds 36 items, not 12")
+    raises(ValueError, "_expand", states, ["R"], bytes(48), starts="out is read-only")
+    raises(ValueError, "_expand", states, ["Q"], array.array("I", [0] * 12), starts="invalid move name")
+
+    walk_states, walk_actions = array.array("I", [0] * (6 * 3 * 4)), array.array("B", [0] * 12)
+    assert call("_random_walks", walk_states, walk_actions, 4, face_turns, 7) is None
+    assert len(set(walk_actions)) > 1 and all(a < 18 for a in walk_actions)
+    raises(ValueError, "_random_walks", walk_states, walk_actions, 4, ["R", "R2"], 7, starts="no move of the list")
+    raises(ValueError, "_random_walks", walk_states, walk_actions, 5, face_turns, 7, starts="states holds")
+    raises(ValueError, "_random_walks", walk_states, walk_actions, 4, face_turns, -1,
+           starts="random_walks() argument 'seed' must be")
+    raises(TypeError, "_random_walks", walk_states, array.array("b", [0] * 12), 4, face_turns, 7,
+           starts="actions must hold items of format 'B'")
+    starts = word_rows(solved, 2)
+    for turns in (-1, 0, 3):
+        assert call("_starting_states", starts, array.array("Q", [5, 6]), turns, face_turns) is None
+    walk = array.array("I", [0] * 18)
+    call("_random_walks", walk, array.array("B", [0] * 3), 3, face_turns, 6)
+    assert starts[6:] == walk[12:]
+    raises(TypeError, "_starting_states", starts, array.array("I", [5, 6]), -1, face_turns,
+           starts="seeds must hold items of format 'QL'")
+    raises(ValueError, "_starting_states", starts, array.array("Q", [5]), -1, face_turns, starts="words holds")
+
+    rows = array.array("I", call("faces", scrambled()) + call("faces", zelmo.Cube().X()))
+    codes, faces_out = bytearray(108), bytearray(108)
+    assert call("_stickers", rows, codes) is None and call("_facelet_rows", rows, faces_out) is None
+    assert bytes(codes[:54]).translate(bytes.maketrans(bytes(range(8)), b"?WYGBRO?")).decode() == call(
+        "to_colors", scrambled())
+    assert bytes(faces_out[:54]).translate(bytes.maketrans(bytes(range(7)), b"URFDLB?")).decode() == call(
+        "to_facelets", scrambled())
+    for code, size in (("B", 648), ("f", 648), ("d", 648)):
+        encoded = array.array(code, [0] * size)
+        assert call("_one_hot", rows, encoded) is None and sum(encoded) == 108
+    pieces = bytearray(960)
+    assert call("_cubie_one_hot", rows, pieces) is None and sum(pieces) == 40
+    raises(ValueError, "_cubie_one_hot", array.array("I", [0] * 6), bytearray(480), starts="row 0 is no real cube")
+    for name in ("_stickers", "_facelet_rows", "_one_hot", "_cubie_one_hot"):
+        raises(ValueError, name, rows, bytearray(7), starts="out holds 7 items")
+        raises(ValueError, name, rows, bytes(960), starts="out is read-only")
+        raises(TypeError, name, rows, array.array("h", [0] * 648), starts="out must hold items of format")
+        raises(TypeError, name, None, bytearray(960), starts="states must be a buffer")
+
+
+
 # ----- Pictures --------------------------------------------------------------
 # PNG goes through the rasteriser's own extension, which is no code of ours:
 # png is left to the test suite.
@@ -413,8 +496,49 @@ def exercise_images():
     refuses_non_cubes("_html_player", "R", "cube", "", 60)
 
 
+# ----- Patterns and goals ------------------------------------------------------
+# Small goals and short searches, so that the tables build in moments under
+# valgrind: the cross, edge orientation, and a goal cube two turns away.
+
+def exercise_patterns():
+    cross = call("_pattern_text", "cross")
+    assert call("_pattern_text", cross) == cross
+    assert len(call("_pattern_and", "cross", "eo")) == 54
+    assert call("_pattern_of", scrambled()) == call("to_facelets", scrambled())
+    assert "dr" in call("_pattern_names")
+    assert call("_matches", zelmo.Cube(), cross, False) and call("_matches", zelmo.Cube().X2(), cross, True)
+    raises(ValueError, "_pattern_text", "crosss", starts="unknown pattern 'crosss'")
+    raises(ValueError, "_pattern_text", cross[:10] + "\u00e9" + cross[11:], starts="column 11: '\u00e9'")
+    raises(ValueError, "_pattern_and", cross, "U" * 54, starts="centre R4")
+    raises(TypeError, "_pattern_text", b"cross")
+    raises(TypeError, "_matches", zelmo.Cube(), cross)
+    refuses_non_cubes("_pattern_of")
+    cube = zelmo.Cube().R().U()
+    assert call("_compose", zelmo.Cube().R(), zelmo.Cube().U()) == cube
+    assert call("_inverse", cube) == zelmo.Cube().U_prime().R_prime()
+    refuses_non_cubes("_inverse")
+    assert call("_solve_to_pattern", cube, cross, 20, -1.0, 2, "", 0, False)[0] == ["R'"]
+    assert call("_solve_to_pattern", cube, "eo", 20, 1.0, 1, "R U", 1, True) == [[]]
+    assert call("_solve_to_cube", cube, zelmo.Cube(), 20, -1.0, 1, "", 2, False) == [["U'", "R'"]]
+    raises(ValueError, "_solve_to_pattern", cube, "solved", 1, -1.0, 1, "", 0, False, starts="no sequence of at most 1")
+    raises(ValueError, "_solve_to_pattern", cube, cross, 20, -1.0, 1, "R X", 0, False, starts="moves: rotation X")
+    raises(ValueError, "_solve_to_cube", zelmo.Cube().F(), zelmo.Cube(), 20, -1.0, 1, "R U", 0, False)
+    refuses_non_cubes("_solve_to_pattern", cross, 20, -1.0, 1, "", 0, False)
+    refuses_non_cubes("_solve_to_cube", zelmo.Cube(), 20, -1.0, 1, "", 0, False)
+    for bad in [("cube", 20), (cross, "20"), (cross, 20, None)]:
+        raises(TypeError, "_solve_to_pattern", cube, *bad)
+    assert call("_subset_names")[0] == "ll"
+    assert call("_matches", call("_subset_random_cube", 7, "oll"), "oll", False)
+    assert call("_matches", call("apply", zelmo.Cube(), call("_subset_scramble", 7, "ll")), "f2l", False)
+    raises(ValueError, "_subset_random_cube", 7, "pll", starts="unknown subset 'pll'")
+    raises(ValueError, "_subset_scramble", 2**64, "ll")
+    raises(TypeError, "_subset_scramble", 7, None)
+    assert zelmo_toolkit.solve_to(cube, zelmo_toolkit.Pattern("cross") & "eo", count=1) == [["R'"]]
+
+
 SECTIONS = [exercise_states, exercise_notation, exercise_solver, exercise_batch, exercise_scrambles,
-            exercise_images, exercise_optimal]
+            exercise_learn, exercise_images, exercise_patterns,
+            exercise_optimal]
 
 
 def main():

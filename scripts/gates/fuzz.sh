@@ -23,7 +23,8 @@ CC=clang CXX=clang++ configure "$dir" -DZELMO_BUILD_FUZZER=ON
 say "building"
 # Each target with the corpus it starts from (none: an empty one).
 targets=(move_names_fuzzer:tests/fuzz/corpus batch_fuzzer:tests/fuzz/batch_corpus solver_fuzzer:tests/fuzz/solver_corpus
-         toolkit_fuzzer:tests/fuzz/toolkit_corpus image_fuzzer:tests/fuzz/image_corpus)
+         toolkit_fuzzer:tests/fuzz/toolkit_corpus image_fuzzer:tests/fuzz/image_corpus
+         pattern_fuzzer:tests/fuzz/pattern_corpus)
 build "$dir" "${targets[@]%%:*}"
 share=$(( seconds / ${#targets[@]} ))
 

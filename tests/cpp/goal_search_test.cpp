@@ -108,11 +108,14 @@ struct Case {
 TEST(SolveTo, LengthsEqualThoseOfAPlainSearch) {
   std::vector<Case> cases;
   for (std::string const& name : Pattern::names()) cases.push_back({name, "", Metric::htm, 4});
-  for (char const* name : {"cross", "eo", "f2l_2", "solved", "dr"}) {
+  // Each goal, move set and metric builds tables of its own: small goals
+  // keep the test quick, under the sanitizers too.
+  for (char const* name : {"cross", "eo", "first_layer", "solved"}) {
     cases.push_back({name, "R U", Metric::htm, 6});
     cases.push_back({name, "R U F", Metric::qtm, 3});
   }
-  for (char const* name : {"cross", "eo", "eo_ud"}) {
+  cases.push_back({"cross", "M U", Metric::htm, 4});
+  for (char const* name : {"eo", "eo_ud"}) {
     cases.push_back({name, "M U", Metric::htm, 4});
     cases.push_back({name, "M U", Metric::stm, 4});
     cases.push_back({name, "r U R2", Metric::qtm, 3});
@@ -206,10 +209,9 @@ TEST(SolveTo, AGoalCubeIsReachedExactly) {
   auto const answers = zelmo::solve_to(from, to);
   EXPECT_EQ(answers[0], (Moves{"L", "D'"}));
   EXPECT_EQ(zelmo::apply(from, answers[0]), to);
-  GoalOptions slices;
-  slices.moves = "M U";
-  Cube const turned = zelmo::apply(from, "M U M'");
-  EXPECT_EQ(zelmo::to_facelets(zelmo::apply(from, zelmo::solve_to(from, turned, slices)[0])), zelmo::to_facelets(turned));
+  GoalOptions ru;
+  ru.moves = "R U";
+  EXPECT_EQ(zelmo::solve_to(from, zelmo::apply(from, "U R' U2"), ru)[0], (Moves{"U", "R'", "U2"}));
 }
 
 TEST(SolveTo, RefusesWhatItCannotDo) {

@@ -1,6 +1,7 @@
 """The command line, run as `python -m zelmo_toolkit` the way users run it:
 answers alone on stdout, messages on stderr, exit status 0, 1 or 2."""
 
+import argparse
 import importlib.metadata
 import io
 import os
@@ -176,13 +177,17 @@ def test_one_version_everywhere():
     assert (run.returncode, run.stdout, run.stderr) == (0, f"zelmo {version}\n", "")
 
 
-@pytest.mark.parametrize("command", [["--help"], ["show", "--help"], ["solve", "--help"],
-                                     ["scramble", "--help"]])
-def test_every_help_shows_an_example(command):
-    run = zelmo_cli(*command)
-    assert run.returncode == 0
-    examples = run.stdout.split("\nexample:\n", 1)[1].splitlines()
-    assert examples[0].startswith("  zelmo ")
+def test_every_help_shows_an_example():
+    parser = cli._parser()
+    commands = next(action.choices for action in parser._actions
+                    if isinstance(action, argparse._SubParsersAction))
+    helps = {"": parser.format_help()} | {name: sub.format_help() for name, sub in commands.items()}
+    for name, text in helps.items():
+        assert "\nexample:\n" in text, f"zelmo {name} --help shows no example"
+        example = text.split("\nexample:\n", 1)[1].splitlines()[0]
+        assert example.startswith(f"  zelmo {name}".rstrip()), (name, example)
+    run = zelmo_cli("solve", "--help")
+    assert run.returncode == 0 and "\nexample:\n  zelmo solve " in run.stdout
 
 
 def in_shell(redirection, *arguments):

@@ -1,10 +1,18 @@
 #include "patterns/tables.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "patterns/pieces.h"
 
 namespace zelmo::patterns {
+namespace {
+
+std::atomic<std::size_t> built_bytes{0};
+
+}  // namespace
+
+std::size_t table_bytes() { return built_bytes.load(); }
 
 int MoveSet::frame_count() const { return frames ? static_cast<int>(patterns::frames().size()) : 1; }
 
@@ -13,6 +21,7 @@ MoveTable::MoveTable(CoordinateSpec const& spec, MoveSet const& moves)
   for (uint32_t value = 0; value < coordinate_.size(); ++value) {
     coordinate_.moved(value, moves.turns, std::span<uint32_t>(next_).subspan(std::size_t{value} * moves_, moves_));
   }
+  built_bytes += bytes();
 }
 
 PruningTable::PruningTable(std::vector<std::shared_ptr<MoveTable const>> components,
@@ -59,6 +68,7 @@ PruningTable::PruningTable(std::vector<std::shared_ptr<MoveTable const>> compone
       }
     }
   }
+  built_bytes += bytes();
 }
 
 }  // namespace zelmo::patterns

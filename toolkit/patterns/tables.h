@@ -75,6 +75,10 @@ class PruningTable {
   std::vector<uint8_t> distance_;
 };
 
+// The bytes of every move table and pruning table built so far in this
+// process (they are kept for its life).
+std::size_t table_bytes();
+
 }  // namespace zelmo::patterns
 
 #endif  // ZELMO_TOOLKIT_PATTERNS_TABLES_H_

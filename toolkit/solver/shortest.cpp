@@ -1,7 +1,5 @@
 #include "solver/shortest.h"
 
-#include <bit>
-
 #include "interrupt.h"
 #include "solver/phase1.h"
 #include "solver/search.h"
@@ -114,7 +112,8 @@ class ShortestSearch {
     } else if (axis_of(move) == axis_of(moves_[opening - 1])) {
       axes |= quarter_axis(move);
     }
-    return std::popcount(axes) + more >= 2;
+    int const count = static_cast<int>((axes & 1) + (axes >> 1 & 1) + (axes >> 2));
+    return count + more >= 2;
   }
 
   Tables const& t_;
