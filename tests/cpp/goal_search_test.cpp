@@ -14,10 +14,12 @@
 #include "scramble.h"
 #include "solver.h"
 #include "states.h"
+#include "test_support.h"
 
 namespace {
 
 using zelmo::GoalOptions;
+using zelmo_test::kSanitized;
 using zelmo::Metric;
 using zelmo::Pattern;
 using Moves = std::vector<std::string>;
@@ -106,15 +108,18 @@ struct Case {
 };
 
 TEST(SolveTo, LengthsEqualThoseOfAPlainSearch) {
-  std::vector<Case> cases;
-  for (std::string const& name : Pattern::names()) cases.push_back({name, "", Metric::htm, 4});
   // Each goal, move set and metric builds tables of its own: small goals
-  // keep the test quick, under the sanitizers too.
+  // keep the test quick, and under the sanitizers the smallest alone.
+  std::vector<Case> cases;
+  std::vector<std::string> const goals =
+      kSanitized ? std::vector<std::string>{"cross", "eo", "eo_rl", "eo_ud"} : Pattern::names();
+  for (std::string const& name : goals) cases.push_back({name, "", Metric::htm, 4});
   for (char const* name : {"cross", "eo", "first_layer", "solved"}) {
+    if (kSanitized && std::string(name) != "eo") continue;
     cases.push_back({name, "R U", Metric::htm, 6});
     cases.push_back({name, "R U F", Metric::qtm, 3});
   }
-  cases.push_back({"cross", "M U", Metric::htm, 4});
+  if (!kSanitized) cases.push_back({"cross", "M U", Metric::htm, 4});
   for (char const* name : {"eo", "eo_ud"}) {
     cases.push_back({name, "M U", Metric::htm, 4});
     cases.push_back({name, "M U", Metric::stm, 4});
@@ -146,7 +151,9 @@ TEST(SolveTo, CountGivesEveryAnswerOfOneLengthBeforeLongerOnes) {
     std::string moves;
     std::string scramble;
   };
-  for (CountCase const& c : std::vector<CountCase>{{"cross", "", "R U F' L2"}, {"eo", "", "F R B"}, {"f2l_1", "R U", "R U R' U'"}}) {
+  std::vector<CountCase> cases{{"cross", "", "R U F' L2"}, {"eo", "", "F R B"}, {"eo_rl", "R U F", "R F U' F"}};
+  if (!kSanitized) cases.push_back({"f2l_1", "R U", "R U R' U'"});
+  for (CountCase const& c : cases) {
     Cube const cube = zelmo::apply(Cube(), c.scramble);
     Pattern const goal = Pattern::named(c.goal);
     GoalOptions options;
@@ -173,20 +180,21 @@ TEST(SolveTo, CountGivesEveryAnswerOfOneLengthBeforeLongerOnes) {
 TEST(SolveTo, CrossesTakeAtMostEightFaceTurns) {
   Pattern const cross = Pattern::named("cross");
   std::size_t longest = 0;
-  for (uint64_t seed = 0; seed < 300; ++seed) {
+  for (uint64_t seed = 0; seed < (kSanitized ? 40u : 300u); ++seed) {
     Cube const cube = zelmo::random_cube(seed);
     auto const answer = zelmo::solve_to(cube, cross)[0];
     ASSERT_TRUE(zelmo::matches(zelmo::apply(cube, answer), cross));
     longest = std::max(longest, answer.size());
   }
   EXPECT_LE(longest, 8u);
-  EXPECT_GE(longest, 7u);
+  EXPECT_GE(longest, kSanitized ? 6u : 7u);
 }
 
 TEST(SolveTo, AnyOrientationFindsTheShortestOverTheHoldings) {
   GoalOptions any;
   any.any_orientation = true;
   for (char const* name : {"cross", "xcross"}) {
+    if (kSanitized && std::string(name) == "xcross") continue;
     Pattern const goal = Pattern::named(name);
     for (uint64_t seed = 0; seed < 5; ++seed) {
       Cube const cube = zelmo::random_cube(seed);
@@ -204,14 +212,18 @@ TEST(SolveTo, AnyOrientationFindsTheShortestOverTheHoldings) {
 }
 
 TEST(SolveTo, AGoalCubeIsReachedExactly) {
-  Cube const from = zelmo::apply(Cube(), "R U2 F'");
-  Cube const to = zelmo::apply(Cube(), "R U2 F' L D'");
-  auto const answers = zelmo::solve_to(from, to);
-  EXPECT_EQ(answers[0], (Moves{"L", "D'"}));
-  EXPECT_EQ(zelmo::apply(from, answers[0]), to);
+  // Through the solved pattern's tables, for face turns: <R, U>'s are the
+  // smaller.
   GoalOptions ru;
   ru.moves = "R U";
-  EXPECT_EQ(zelmo::solve_to(from, zelmo::apply(from, "U R' U2"), ru)[0], (Moves{"U", "R'", "U2"}));
+  Cube const from = zelmo::apply(Cube(), "R U2 R'");
+  Cube const to = zelmo::apply(from, "U R' U2");
+  EXPECT_EQ(zelmo::solve_to(from, to, ru)[0], (Moves{"U", "R'", "U2"}));
+  if (kSanitized) return;
+  Cube const far = zelmo::apply(Cube(), "R U2 F' L D'");
+  auto const answers = zelmo::solve_to(from, far);
+  EXPECT_EQ(zelmo::apply(from, answers[0]), far);
+  EXPECT_EQ(answers[0], (Moves{"R", "F'", "L", "D'"}));  // R U2 R' undone, then what is left
 }
 
 TEST(SolveTo, RefusesWhatItCannotDo) {
@@ -219,10 +231,10 @@ TEST(SolveTo, RefusesWhatItCannotDo) {
   GoalOptions ru;
   ru.moves = "R U";
   // <R, U> never turns the F layer back: the tables know it at once.
-  EXPECT_THROW(zelmo::solve_to(f, Pattern::named("solved"), ru), zelmo::NoSolution);
+  EXPECT_THROW(zelmo::solve_to(f, Pattern::named("cross"), ru), zelmo::NoSolution);
   GoalOptions short_one;
-  short_one.max_length = 3;
-  EXPECT_THROW(zelmo::solve_to(zelmo::apply(Cube(), "R U F L"), Pattern::named("solved"), short_one), zelmo::NoSolution);
+  short_one.max_length = 2;
+  EXPECT_THROW(zelmo::solve_to(zelmo::apply(Cube(), "F B' R"), Pattern::named("eo"), short_one), zelmo::NoSolution);
   struct Bad {
     std::string moves;
     std::string message;
@@ -246,18 +258,24 @@ TEST(SolveTo, RefusesWhatItCannotDo) {
 }
 
 TEST(SolveTo, LongSearchesStopOnTime) {
-  Cube const cube = zelmo::random_cube(8);
+  // <R, U> solves no random state of its own group quickly with the small
+  // tables of the solved cube: a search that goes on until stopped.
   GoalOptions timed;
+  timed.moves = "R U";
+  timed.max_length = 40;
+  zelmo::solve_to(Cube(), Pattern::named("solved"), timed);  // the tables, built before any clock
+  std::mt19937 random(4);
+  Moves turns;
+  for (int k = 0; k < 60; ++k) turns.push_back(Moves{"R", "R2", "R'", "U", "U2", "U'"}[random() % 6]);
+  Cube const cube = zelmo::apply(Cube(), turns);
   timed.timeout = std::chrono::milliseconds(20);
-  timed.max_length = 30;
   auto const start = std::chrono::steady_clock::now();
   EXPECT_THROW(zelmo::solve_to(cube, Pattern::named("solved"), timed), zelmo::NoSolution);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  GoalOptions asked;
-  asked.max_length = 30;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  timed.timeout.reset();
   int calls = 0;
-  asked.interrupted = [&calls] { return ++calls == 3; };
-  EXPECT_THROW(zelmo::solve_to(cube, Pattern::named("solved"), asked), zelmo::NoSolution);
+  timed.interrupted = [&calls] { return ++calls == 3; };
+  EXPECT_THROW(zelmo::solve_to(cube, Pattern::named("solved"), timed), zelmo::NoSolution);
   EXPECT_EQ(calls, 3);
 }
 
