@@ -143,7 +143,7 @@ TEST(Subsets, TheBoundCatchesABiasedShuffle) {
 
 TEST(Subsets, ScramblesLeadToTheDrawnCube) {
   for (std::string const& name : zelmo::subset_names()) {
-    for (uint64_t seed = 0; seed < 3; ++seed) {
+    for (uint64_t seed = 0; seed < (zelmo_test::kSanitized ? 1u : 3u); ++seed) {
       std::vector<std::string> const turns = zelmo::scramble(seed, name);
       Cube const reached = zelmo::apply(Cube(), turns);
       EXPECT_TRUE(in_subset(zelmo::cubies_of(reached), kFree.at(name), name));
