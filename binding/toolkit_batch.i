@@ -10,7 +10,6 @@
 
 %{
 #include <climits>
-#include <cstring>
 #include <exception>
 #include <span>
 #include <string>
@@ -23,10 +22,10 @@ namespace zelmo::batch_binding {
 constexpr char kExpected[] =
     "a buffer of 32-bit unsigned words, six per cube (a NumPy (N, 6) uint32 array)";
 
-// True for a struct-module format of one native-order 32-bit unsigned item:
-// "I", or "L" where that is 4 bytes, with an optional order prefix.
-inline bool is_native_uint32(char const *format, Py_ssize_t itemsize) {
-  if (format == nullptr || itemsize != 4) return false;
+// The struct-module code of a format of one native-order item ("I", "@q",
+// "<B" on a little-endian machine, ...), or 0 for any other format.
+inline char native_code(char const *format) {
+  if (format == nullptr) return 0;
   bool const little = PY_LITTLE_ENDIAN;
   switch (*format) {
     case '@':
@@ -34,99 +33,128 @@ inline bool is_native_uint32(char const *format, Py_ssize_t itemsize) {
       ++format;
       break;
     case '<':
-      if (!little) return false;
+      if (!little) return 0;
       ++format;
       break;
     case '>':
     case '!':
-      if (little) return false;
+      if (little) return 0;
       ++format;
       break;
   }
-  return std::strcmp(format, "I") == 0 || std::strcmp(format, "L") == 0;
+  return format[0] != 0 && format[1] == 0 ? format[0] : 0;
 }
 
-// The buffer of an argument that holds rows, held until destruction.
-class Rows {
+// True for a format of one native-order 32-bit unsigned item: "I", or "L"
+// where that is 4 bytes, with an optional order prefix.
+inline bool is_native_uint32(char const *format, Py_ssize_t itemsize) {
+  char const code = native_code(format);
+  return itemsize == 4 && (code == 'I' || code == 'L');
+}
+
+// The exporter's refusal names its own terms; say instead which of ours
+// failed, read-only or not C-contiguous, when a plainer request shows it,
+// and otherwise ask again for the exporter's own error.
+inline void explain_refusal(PyObject *object, int flags, char const *name) {
+  PyErr_Clear();
+  Py_buffer probe;
+  if (PyObject_GetBuffer(object, &probe, PyBUF_FULL_RO) == 0) {
+    bool const read_only = (flags & PyBUF_WRITABLE) && probe.readonly;
+    bool const scattered = !PyBuffer_IsContiguous(&probe, 'C');
+    PyBuffer_Release(&probe);
+    if (read_only) {
+      PyErr_Format(PyExc_ValueError, "%s is read-only: it is written in place, so it must be writable",
+                   name);
+      return;
+    }
+    if (scattered) {
+      PyErr_Format(PyExc_ValueError,
+                   "%s must be C-contiguous (numpy.ascontiguousarray makes such a copy)", name);
+      return;
+    }
+  }
+  PyErr_Clear();
+  if (PyObject_GetBuffer(object, &probe, flags) == 0) {  // granted this time
+    PyBuffer_Release(&probe);
+    PyErr_Format(PyExc_ValueError, "%s refused its buffer (%.200s)", name, Py_TYPE(object)->tp_name);
+  }
+}
+
+// A C-contiguous buffer argument with its format (writable if asked),
+// held until destruction. Each kind of argument checks its items itself.
+class Buffer {
  public:
-  Rows() = default;
-  Rows(Rows const &) = delete;
-  Rows &operator=(Rows const &) = delete;
-  ~Rows() {
+  Buffer() = default;
+  Buffer(Buffer const &) = delete;
+  Buffer &operator=(Buffer const &) = delete;
+  ~Buffer() {
     if (taken_) PyBuffer_Release(&view_);
   }
 
-  // Takes the buffer of `states`; false, with TypeError or ValueError set
-  // saying what was expected, when it is not rows of words (or, if
-  // `writable`, cannot be written in place).
-  bool take(PyObject *states, bool writable) {
-    if (!PyObject_CheckBuffer(states)) {
-      PyErr_Format(PyExc_TypeError, "states must be %s, not %.200s", kExpected,
-                   Py_TYPE(states)->tp_name);
+  // False, with TypeError or ValueError set naming `name` and saying what
+  // was expected, when `object` has no such buffer.
+  bool take(PyObject *object, char const *name, char const *expected, bool writable) {
+    if (!PyObject_CheckBuffer(object)) {
+      PyErr_Format(PyExc_TypeError, "%s must be %s, not %.200s", name, expected, Py_TYPE(object)->tp_name);
       return false;
     }
     int const flags = PyBUF_C_CONTIGUOUS | PyBUF_FORMAT | (writable ? PyBUF_WRITABLE : 0);
-    if (PyObject_GetBuffer(states, &view_, flags) != 0) {
-      explain_refusal(states, flags);
+    if (PyObject_GetBuffer(object, &view_, flags) != 0) {
+      explain_refusal(object, flags, name);
       return false;
     }
     taken_ = true;
-    if (!is_native_uint32(view_.format, view_.itemsize)) {
-      PyErr_Format(PyExc_TypeError,
-                   "states must hold 32-bit unsigned words (dtype uint32, format 'I'), "
-                   "not items of format '%s', size %zd",
-                   view_.format ? view_.format : "B", view_.itemsize);
-      return false;
-    }
-    if (view_.len % (4 * static_cast<Py_ssize_t>(kRowWords)) != 0) {
-      PyErr_Format(PyExc_ValueError,
-                   "states must hold a multiple of 6 words (six face words per cube), not %zd",
-                   view_.len / 4);
-      return false;
-    }
-    // An empty buffer's address may be anything; it is never read.
-    if (view_.len != 0 && reinterpret_cast<uintptr_t>(view_.buf) % alignof(uint32_t) != 0) {
-      PyErr_SetString(PyExc_ValueError, "states must be aligned to 4 bytes");
+    return true;
+  }
+
+  // False with ValueError set when the items are not aligned to their size.
+  // An empty buffer's address may be anything; it is never read.
+  bool aligned(char const *name) const {
+    if (view_.len != 0 && reinterpret_cast<uintptr_t>(view_.buf) % view_.itemsize != 0) {
+      PyErr_Format(PyExc_ValueError, "%s must be aligned to %zd bytes", name, view_.itemsize);
       return false;
     }
     return true;
   }
 
+  Py_buffer const &view() const { return view_; }
+
+ private:
+  Py_buffer view_{};
+  bool taken_ = false;
+};
+
+// The buffer of an argument that holds rows, held until destruction.
+class Rows {
+ public:
+  // Takes the buffer of `states`; false, with TypeError or ValueError set
+  // naming `name` and saying what was expected, when it is not rows of
+  // words (or, if `writable`, cannot be written in place).
+  bool take(PyObject *states, bool writable, char const *name = "states") {
+    if (!buffer_.take(states, name, kExpected, writable)) return false;
+    Py_buffer const &view = buffer_.view();
+    if (!is_native_uint32(view.format, view.itemsize)) {
+      PyErr_Format(PyExc_TypeError,
+                   "%s must hold 32-bit unsigned words (dtype uint32, format 'I'), "
+                   "not items of format '%s', size %zd",
+                   name, view.format ? view.format : "B", view.itemsize);
+      return false;
+    }
+    if (view.len % (4 * static_cast<Py_ssize_t>(kRowWords)) != 0) {
+      PyErr_Format(PyExc_ValueError,
+                   "%s must hold a multiple of 6 words (six face words per cube), not %zd", name,
+                   view.len / 4);
+      return false;
+    }
+    return buffer_.aligned(name);
+  }
+
   std::span<uint32_t> words() const {
-    return {static_cast<uint32_t *>(view_.buf), static_cast<std::size_t>(view_.len / 4)};
+    return {static_cast<uint32_t *>(buffer_.view().buf), static_cast<std::size_t>(buffer_.view().len / 4)};
   }
 
  private:
-  // The exporter's refusal names its own terms; say instead which of ours
-  // failed, read-only or not C-contiguous, when a plainer request shows it,
-  // and otherwise ask again for the exporter's own error.
-  static void explain_refusal(PyObject *states, int flags) {
-    PyErr_Clear();
-    Py_buffer probe;
-    if (PyObject_GetBuffer(states, &probe, PyBUF_FULL_RO) == 0) {
-      bool const read_only = (flags & PyBUF_WRITABLE) && probe.readonly;
-      bool const scattered = !PyBuffer_IsContiguous(&probe, 'C');
-      PyBuffer_Release(&probe);
-      if (read_only) {
-        PyErr_SetString(PyExc_ValueError,
-                        "states is read-only: the rows are turned in place, so it must be writable");
-        return;
-      }
-      if (scattered) {
-        PyErr_SetString(PyExc_ValueError,
-                        "states must be C-contiguous (numpy.ascontiguousarray makes such a copy)");
-        return;
-      }
-    }
-    PyErr_Clear();
-    if (PyObject_GetBuffer(states, &probe, flags) == 0) {  // granted this time
-      PyBuffer_Release(&probe);
-      PyErr_Format(PyExc_ValueError, "states refused its buffer (%.200s)", Py_TYPE(states)->tp_name);
-    }
-  }
-
-  Py_buffer view_{};
-  bool taken_ = false;
+  Buffer buffer_;
 };
 
 // The names of a list of str, or false with TypeError/ValueError set.

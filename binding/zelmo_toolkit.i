@@ -8,7 +8,7 @@
  * Importing this module imports zelmo first and changes nothing in it.
  *
  * One file per area, each owning its functions and their Python wrappers:
- * states, notation, solver, scrambles, batch moves, the command line,
+ * states, notation, solver, scrambles, batch moves, learners, the command line,
  * pictures.
  */
 
@@ -219,6 +219,7 @@ def __getattr__(name):
 %include "toolkit_scramble.i"
 %include "toolkit_patterns.i"
 %include "toolkit_batch.i"
+%include "toolkit_learn.i"
 %include "toolkit_cli.i"
 %include "toolkit_image.i"
 %include "toolkit_optimal.i"

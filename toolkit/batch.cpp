@@ -6,6 +6,8 @@
 #include <bit>
 #include <stdexcept>
 
+#include "batch_detail.h"
+#include "compiled_moves.h"
 #include "move_names.h"
 #include "scramble.h"
 #include "stickers.h"
@@ -14,30 +16,22 @@
 namespace zelmo {
 namespace {
 
+using detail::CompiledMoves;
 using detail::FaceAccess;
+using detail::LanePrograms;
 using detail::Move;
+using detail::WordStep;
 
 // Below this many rows a helper costs more to wake than it saves.
 constexpr std::size_t kRowsPerThread = 4096;
 
 // Rows a thread takes at a time: a few microseconds of work, which is how
 // far apart the threads of a call can finish.
-constexpr std::size_t kChunkRows = 256;
+constexpr std::size_t kChunkRows = detail::kMostSharedRows;
 
 // Rows turned side by side: each step of a compiled list then runs over a
 // whole block, which the compiler does in vector registers.
 constexpr std::size_t kBlockRows = 32;
-
-constexpr std::size_t kWordBits = 32;
-constexpr std::size_t kRowBits = kWordBits * kRowWords;
-
-std::size_t row_count(std::size_t words) {
-  if (words % kRowWords != 0) {
-    throw std::invalid_argument("the word count " + std::to_string(words) +
-                                " is not a multiple of 6 (six face words per cube)");
-  }
-  return words / kRowWords;
-}
 
 // A name in quotes, any byte outside printable ASCII as \xNN, so that the
 // message shows exactly what was given and a NUL cannot cut it short.
@@ -53,102 +47,6 @@ std::string quoted(std::string_view name) {
     }
   }
   return text + "'";
-}
-
-std::vector<Move> resolved(std::span<std::string const> names) {
-  std::vector<Move> moves;
-  moves.reserve(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    Move const move = detail::move_named(names[i]);
-    if (move == nullptr) {
-      throw std::invalid_argument("invalid move name " + quoted(names[i]) + " at index " +
-                                  std::to_string(i));
-    }
-    moves.push_back(move);
-  }
-  return moves;
-}
-
-// Every move of the model moves 3-bit stickers between fixed places and
-// keeps bits 27..31 (core proves its word steps against the cycles at
-// compile time), so it sends each bit of a row to one bit of the result,
-// whatever the state; a whole list is then one permutation of the 192 bits.
-// Compiled, the list is that permutation grouped into whole-word steps:
-// result word `to` takes the bits `mask` of word `from`, rotated left by
-// `rotation`, and its own bits `kept`. However long the list, a row then
-// costs at most about nine steps a word.
-struct WordStep {
-  uint32_t mask;
-  uint8_t from, to, rotation;
-};
-
-struct CompiledMoves {
-  std::array<uint32_t, kRowWords> kept{};
-  std::vector<WordStep> steps;
-};
-
-Cube turned(Cube cube, std::span<Move const> moves) {
-  for (Move const move : moves) cube = (cube.*move)();
-  return cube;
-}
-
-constexpr std::size_t kProbes = std::bit_width(kRowBits);  // numbers 1..192
-
-// The input bit each result bit of the list comes from, read off the
-// model's own moves with eight probes: probe j has input bit i set when bit
-// j of i + 1 is, so after the moves the probes' bits at a result bit spell
-// where it came from, plus one. Throws std::logic_error if that is no
-// permutation, which the model's moves rule out.
-std::array<uint8_t, kRowBits> sources(std::span<Move const> moves) {
-  std::array<unsigned, kRowBits> number{};
-  for (std::size_t probe = 0; probe < kProbes; ++probe) {
-    Cube cube;
-    detail::FaceWords& words = FaceAccess::words(cube);
-    words.fill(0);
-    for (std::size_t bit = 0; bit < kRowBits; ++bit) {
-      if ((bit + 1) >> probe & 1) words[bit / kWordBits] |= 1u << bit % kWordBits;
-    }
-    detail::FaceWords const image = FaceAccess::words(turned(cube, moves));
-    for (std::size_t bit = 0; bit < kRowBits; ++bit) {
-      number[bit] |= (image[bit / kWordBits] >> bit % kWordBits & 1u) << probe;
-    }
-  }
-  std::array<uint8_t, kRowBits> source;
-  std::array<bool, kRowBits + 1> seen{};
-  for (std::size_t bit = 0; bit < kRowBits; ++bit) {
-    if (number[bit] == 0 || number[bit] > kRowBits || seen[number[bit]]) {
-      throw std::logic_error("the moves do not permute the bits of a cube");
-    }
-    seen[number[bit]] = true;
-    source[bit] = static_cast<uint8_t>(number[bit] - 1);
-  }
-  return source;
-}
-
-CompiledMoves compiled(std::span<Move const> moves) {
-  std::array<uint8_t, kRowBits> const source = sources(moves);
-  // masks[kRowWords * from + to][rotation]
-  std::array<std::array<uint32_t, kWordBits>, kRowWords * kRowWords> masks{};
-  for (std::size_t bit = 0; bit < kRowBits; ++bit) {
-    std::size_t const from = source[bit] / kWordBits, to = bit / kWordBits;
-    std::size_t const rotation = (bit - source[bit]) % kWordBits;
-    masks[kRowWords * from + to][rotation] |= 1u << source[bit] % kWordBits;
-  }
-  CompiledMoves program;
-  for (std::size_t pair = 0; pair < masks.size(); ++pair) {
-    auto const from = static_cast<uint8_t>(pair / kRowWords);
-    auto const to = static_cast<uint8_t>(pair % kRowWords);
-    for (std::size_t rotation = 0; rotation < kWordBits; ++rotation) {
-      uint32_t const mask = masks[pair][rotation];
-      if (mask == 0) continue;
-      if (from == to && rotation == 0) {
-        program.kept[to] = mask;
-      } else {
-        program.steps.push_back({mask, from, to, static_cast<uint8_t>(rotation)});
-      }
-    }
-  }
-  return program;
 }
 
 // Up to kBlockRows rows, word by word across the rows, so that every step
@@ -191,15 +89,15 @@ void turn_each(std::span<Move const> moves, uint32_t* rows, std::size_t count) {
   detail::FaceWords& faces = FaceAccess::words(cube);
   for (uint32_t* row = rows; row != rows + kRowWords * count; row += kRowWords) {
     std::copy_n(row, kRowWords, faces.begin());
-    cube = turned(cube, moves);
+    cube = detail::turned(cube, moves);
     std::copy_n(faces.begin(), kRowWords, row);
   }
 }
 
 // One call's rows in one share per thread, each share a run of whole
-// blocks: a thread turns its own share chunk by chunk, then takes chunks
+// blocks: a thread does its own share chunk by chunk, then takes chunks
 // from the shares after it. So a thread that begins late (or not at all)
-// just turns fewer rows, and calls over the same rows give a thread the
+// just does fewer rows, and calls over the same rows give a thread the
 // same share each time, still in its cache when they come back to back.
 struct Share {
   alignas(64) mutable std::atomic<std::size_t> next{0};
@@ -207,69 +105,138 @@ struct Share {
 };
 
 struct SharedRows {
-  CompiledMoves const& program;
-  uint32_t* rows;
+  detail::RowWork work;
+  void const* job;
   std::vector<Share> shares;
 };
 
-void turn_shares(void const* job, std::size_t part) noexcept {
-  auto const& shared = *static_cast<SharedRows const*>(job);
+void run_shares(void const* shared_rows, std::size_t part) noexcept {
+  auto const& shared = *static_cast<SharedRows const*>(shared_rows);
   std::size_t const count = shared.shares.size();
   for (std::size_t i = 0; i < count; ++i) {
     Share const& share = shared.shares[(part + i) % count];
     std::size_t first;
     while ((first = share.next.fetch_add(kChunkRows, std::memory_order_relaxed)) < share.end) {
-      run_compiled(shared.program, shared.rows + kRowWords * first,
-                   std::min(kChunkRows, share.end - first));
+      shared.work(shared.job, first, std::min(kChunkRows, share.end - first));
     }
   }
 }
 
-// The caller and up to threads - 1 helpers, none for fewer than
-// kRowsPerThread rows.
-void run_split(CompiledMoves const& program, uint32_t* rows, std::size_t count, int threads) {
-  std::size_t const parts = std::clamp<std::size_t>(
-      count / kRowsPerThread, 1, std::min<std::size_t>(threads, detail::kMaxHelpers + 1));
-  SharedRows shared{program, rows, std::vector<Share>(parts)};
-  // A whole number of blocks each, enough for all the rows.
-  std::size_t const blocks = (count + kBlockRows - 1) / kBlockRows;
-  std::size_t const share_rows = (blocks + parts - 1) / parts * kBlockRows;
-  for (std::size_t i = 0; i < parts; ++i) {
-    shared.shares[i].next = std::min(count, i * share_rows);
-    shared.shares[i].end = std::min(count, (i + 1) * share_rows);
+struct CompiledRows {
+  CompiledMoves const& program;
+  uint32_t* rows;
+};
+
+void turn_compiled(void const* job, std::size_t first, std::size_t count) noexcept {
+  auto const& compiled_rows = *static_cast<CompiledRows const*>(job);
+  run_compiled(compiled_rows.program, compiled_rows.rows + kRowWords * first, count);
+}
+
+struct LaneRows {
+  LanePrograms const& programs;
+  uint32_t* rows;
+};
+
+void turn_in_lanes(void const* job, std::size_t first, std::size_t count) noexcept {
+  auto const& lane_rows = *static_cast<LaneRows const*>(job);
+  lane_rows.programs.turn(lane_rows.rows + kRowWords * first, count);
+}
+
+// Cube::isSolved without a call a row: the solved cube is equal, face by
+// face under each centre colour, to every cube whose words are each nine
+// stickers of their centre's colour (high bits clear) with the six colours
+// on the six centres, and to no other.
+bool solved_row(uint32_t const* row) {
+  bool uniform = true;
+  unsigned centres = 0;
+  for (std::size_t face = 0; face < kRowWords; ++face) {
+    uint32_t const centre = row[face] >> 12 & 7u;
+    uniform &= row[face] == centre * detail::kOnesPerSticker;
+    centres |= 1u << centre;
   }
-  detail::run_with_helpers(turn_shares, &shared, parts - 1);
+  return uniform && centres == 0b1111110u;
 }
 
 }  // namespace
 
-void apply_batch(std::span<uint32_t> words, std::span<std::string const> moves,
-                 int threads) {
-  std::size_t const rows = row_count(words.size());
+namespace detail {
+
+std::size_t row_count(std::size_t words) {
+  if (words % kRowWords != 0) {
+    throw std::invalid_argument("the word count " + std::to_string(words) +
+                                " is not a multiple of 6 (six face words per cube)");
+  }
+  return words / kRowWords;
+}
+
+void check_threads(int threads) {
   if (threads < 1) {
     throw std::invalid_argument("threads must be at least 1, not " + std::to_string(threads));
   }
-  std::vector<Move> const resolved_moves = resolved(moves);
-  // Compiling costs as much as turning kProbes rows move by move.
-  if (rows <= kProbes) {
+}
+
+std::vector<Move> resolved(std::span<std::string const> names) {
+  std::vector<Move> moves;
+  moves.reserve(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    Move const move = move_named(names[i]);
+    if (move == nullptr) {
+      throw std::invalid_argument("invalid move name " + quoted(names[i]) + " at index " +
+                                  std::to_string(i));
+    }
+    moves.push_back(move);
+  }
+  return moves;
+}
+
+// The caller and up to threads - 1 helpers, none for fewer than
+// kRowsPerThread rows.
+void share_rows(std::size_t rows, int threads, RowWork work, void const* job) {
+  std::size_t const parts = std::clamp<std::size_t>(
+      rows / kRowsPerThread, 1, std::min<std::size_t>(threads, kMaxHelpers + 1));
+  SharedRows shared{work, job, std::vector<Share>(parts)};
+  // A whole number of blocks each, enough for all the rows.
+  std::size_t const blocks = (rows + kBlockRows - 1) / kBlockRows;
+  std::size_t const share_size = (blocks + parts - 1) / parts * kBlockRows;
+  for (std::size_t i = 0; i < parts; ++i) {
+    shared.shares[i].next = std::min(rows, i * share_size);
+    shared.shares[i].end = std::min(rows, (i + 1) * share_size);
+  }
+  run_with_helpers(run_shares, &shared, parts - 1);
+}
+
+}  // namespace detail
+
+void apply_batch(std::span<uint32_t> words, std::span<std::string const> moves,
+                 int threads) {
+  std::size_t const rows = detail::row_count(words.size());
+  detail::check_threads(threads);
+  std::vector<Move> const resolved_moves = detail::resolved(moves);
+  if (rows <= detail::kCompileRows) {
     turn_each(resolved_moves, words.data(), rows);
+    return;
+  }
+  CompiledMoves const program = detail::compiled(resolved_moves);
+  if (detail::lane_kernel_runs()) {
+    LanePrograms const programs({&program, 1});
+    LaneRows const job{programs, words.data()};
+    detail::share_rows(rows, threads, turn_in_lanes, &job);
   } else {
-    run_split(compiled(resolved_moves), words.data(), rows, threads);
+    CompiledRows const job{program, words.data()};
+    detail::share_rows(rows, threads, turn_compiled, &job);
   }
 }
 
 std::vector<uint8_t> solved_mask(std::span<uint32_t const> words) {
-  std::vector<uint8_t> solved(row_count(words.size()));
-  Cube cube;
+  std::vector<uint8_t> solved(detail::row_count(words.size()));
   for (std::size_t row = 0; row < solved.size(); ++row) {
-    std::copy_n(words.begin() + kRowWords * row, kRowWords, FaceAccess::words(cube).begin());
-    solved[row] = cube.isSolved() ? 1 : 0;
+    solved[row] = solved_row(words.data() + kRowWords * row) ? 1 : 0;
   }
   return solved;
 }
 
 void fill_random_states(std::span<uint32_t> words, uint64_t seed) {
-  std::size_t const rows = row_count(words.size());
+  std::size_t const rows = detail::row_count(words.size());
   RandomCubes cubes(seed);
   for (std::size_t row = 0; row < rows; ++row) {
     std::ranges::copy(FaceAccess::words(cubes.next()), words.begin() + kRowWords * row);

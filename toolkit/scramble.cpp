@@ -49,12 +49,12 @@ void orient(std::array<uint8_t, N>& turn, uint8_t turns, Below&& below) {
 
 }  // namespace
 
-RandomCubes::RandomCubes(uint64_t seed) {
+RandomWords::RandomWords(uint64_t seed) {
   for (uint64_t& word : state_) word = splitmix64(seed);
 }
 
 // xoshiro256** (Blackman and Vigna).
-uint64_t RandomCubes::next_word() {
+uint64_t RandomWords::next() {
   uint64_t const result = rotl(state_[1] * 5, 7) * 9;
   uint64_t const t = state_[1] << 17;
   state_[2] ^= state_[0];
@@ -66,14 +66,18 @@ uint64_t RandomCubes::next_word() {
   return result;
 }
 
-// Uniform in [0, bound): words below 2^64 mod bound are dropped, so that
-// every remainder is left by the same number of words.
-uint64_t RandomCubes::below(uint64_t bound) {
+// Words below 2^64 mod bound are dropped, so that every remainder is left
+// by the same number of words.
+uint64_t RandomWords::below(uint64_t bound) {
   uint64_t const threshold = (0 - bound) % bound;
-  uint64_t word = next_word();
-  while (word < threshold) word = next_word();
+  uint64_t word = next();
+  while (word < threshold) word = next();
   return word % bound;
 }
+
+RandomCubes::RandomCubes(uint64_t seed) : words_(seed) {}
+
+uint64_t RandomCubes::below(uint64_t bound) { return words_.below(bound); }
 
 Cube RandomCubes::next() {
   auto below = [this](uint64_t bound) { return this->below(bound); };

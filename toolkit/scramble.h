@@ -37,6 +37,24 @@
 
 namespace zelmo {
 
+// The generator behind every draw of the toolkit: xoshiro256** seeded by
+// splitmix64, with unbiased bounded integers, the same words for a seed on
+// every platform.
+class RandomWords {
+ public:
+  // The stream of this seed: any 64-bit value, 0 included.
+  explicit RandomWords(uint64_t seed);
+
+  // The next 64 random bits.
+  uint64_t next();
+
+  // Uniform in [0, bound), for bound >= 1.
+  uint64_t below(uint64_t bound);
+
+ private:
+  std::array<uint64_t, 4> state_;
+};
+
 // A reproducible stream of uniformly random reachable cubes.
 class RandomCubes {
  public:
@@ -51,9 +69,7 @@ class RandomCubes {
   uint64_t below(uint64_t bound);
 
  private:
-  uint64_t next_word();
-
-  std::array<uint64_t, 4> state_;
+  RandomWords words_;
 };
 
 // RandomCubes(seed).next(): the random cube of a seed.

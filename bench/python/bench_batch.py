@@ -2,18 +2,19 @@
 
     PYTHONPATH=build/binding .venv/bin/python bench/python/bench_batch.py
 
-Four ways to turn many cubes by the same twenty moves, in one run:
-apply_batch on rows of face words (one thread and four), the NumPy way a
-user would write it without zelmo (stickers as an (N, 54) uint8 array, one
-fancy-index gather per move), and c.R() in a Python loop. Each figure is the
-rate of calls made back to back, as a program turning batch after batch
-makes them: the best of several rounds of a few calls, each round after one
-call that is not timed. A lone call on four threads also wakes helpers that
-have gone to sleep, which here adds a tenth of a millisecond or more. This
-is a measurement, not a test: it reports a missed goal but always exits 0.
-The four-thread figures need four idle cores to mean anything; the load
-average is printed beside them. They are also taken on ten times the cubes,
-24 MB of rows.
+Ways to turn many cubes by the same twenty moves, in one run: apply_batch on
+rows of face words (one thread and four), the NumPy ways a user would write
+it without zelmo (stickers as an (N, 54) uint8 array: one fancy-index
+gather per move, or the moves composed first into one permutation and one
+gather by it, the result kept), and c.R() in a Python loop; and one move,
+apply_batch against one gather. Each figure is the rate of calls made back
+to back, as a program turning batch after batch makes them: the best of
+several rounds of a few calls, each round after one call that is not timed.
+A lone call on four threads also wakes helpers that have gone to sleep,
+which here adds a tenth of a millisecond or more. This is a measurement,
+not a test: it reports a missed goal but always exits 0. The four-thread
+figures need four idle cores to mean anything; the load average is printed
+beside them. They are also taken on ten times the cubes, 24 MB of rows.
 """
 
 import os
@@ -84,11 +85,22 @@ def main():
     assert numpy.array_equal(gathered, stickers_of(turned)), "gather and apply_batch disagree"
 
     stickers = stickers_of(states)
+    composed = numpy.arange(54)
+    for source in indices:
+        composed = composed[source]
+    assert numpy.array_equal(stickers[:, composed], gathered), "the composed gather disagrees"
+    kept = {}
 
     def numpy_gather():
         s = stickers
         for source in indices:
             s = s[:, source]
+
+    def composed_gather():
+        kept["twenty"] = stickers[:, composed]
+
+    def one_gather():
+        kept["one"] = stickers[:, indices[0]]
 
     rows = states.copy()
     many = numpy.tile(states, (MANY_CUBES // CUBES, 1))
@@ -104,6 +116,9 @@ def main():
         "one": lambda: zelmo_toolkit.apply_batch(rows, TWENTY),
         "four": lambda: zelmo_toolkit.apply_batch(rows, TWENTY, threads=4),
         "gather": numpy_gather,
+        "composed": composed_gather,
+        "one move": lambda: zelmo_toolkit.apply_batch(rows, TWENTY[:1]),
+        "one gather": one_gather,
         "many one": lambda: zelmo_toolkit.apply_batch(many, TWENTY),
         "many four": lambda: zelmo_toolkit.apply_batch(many, TWENTY, threads=4),
         "proxy": proxy_loop,
@@ -116,8 +131,11 @@ def main():
         "apply_batch, 4 threads": moves / four,
         f"{MANY_CUBES} cubes, 1 thread": MANY_CUBES * len(TWENTY) / many_one,
         f"{MANY_CUBES} cubes, 4 threads": MANY_CUBES * len(TWENTY) / many_four,
-        "NumPy (N, 54) gather": moves / gather,
+        "NumPy, a gather per move": moves / gather,
+        "NumPy, one composed gather": moves / seconds["composed"],
         "c.R() in a loop": loop_moves / proxy,
+        "one move, apply_batch": CUBES / seconds["one move"],
+        "one move, NumPy gather": CUBES / seconds["one gather"],
     }
     print(f"Python {sys.version.split()[0]}, NumPy {numpy.__version__}, {CUBES} cubes x "
           f"{len(TWENTY)} moves, best of {ROUNDS} rounds of {CALLS} calls; load average "
@@ -127,9 +145,11 @@ def main():
         print(f"  {name:<30}{value / 1e6:9.1f}")
 
     goals = [
-        ("1 thread / NumPy gather", rate["apply_batch, 1 thread"] / rate["NumPy (N, 54) gather"], 2.0),
+        ("1 thread / gather per move", gather / one, 2.0),
+        ("1 thread / composed gather", seconds["composed"] / one, 2.0),
+        ("one move / one gather", seconds["one gather"] / seconds["one move"], 2.0),
         ("1 thread / c.R() loop", rate["apply_batch, 1 thread"] / rate["c.R() in a loop"], 50.0),
-        ("4 threads / 1 thread", rate["apply_batch, 4 threads"] / rate["apply_batch, 1 thread"], 3.5),
+        ("4 threads / 1 thread", one / four, 3.5),
         (f"the same, {MANY_CUBES} cubes", many_one / many_four, 3.5),
     ]
     print("Ratios")

@@ -326,6 +326,89 @@ def exercise_batch():
         raises(error, "_rows", bad)
 
 
+# ----- Learners ----------------------------------------------------------------
+# The C halves, on buffers without NumPy as above.
+
+
+def exercise_learn():
+    face_turns = call("_face_turns")
+    assert tuple(face_turns) == zelmo_toolkit.FACE_TURNS and len(face_turns) == 18
+    solved = call("faces", zelmo.Cube())
+    assert call("_row_count", word_rows(solved, 3)) == 3
+    raises(ValueError, "_row_count", array.array("I", [0] * 5), starts="states must hold a multiple of 6")
+    # Every action type; few rows, and enough for three threads.
+    for code in "bBhHiIlLqQ":
+        for count, threads in ((0, 1), (5, 1), (9000, 3)):
+            states = word_rows(solved, count)
+            actions = array.array(code, [3] * count)  # R
+            assert call("_step_batch", states, actions, face_turns, threads) is None
+            assert list(states[:6]) == list(call("faces", zelmo.Cube().R()))[: 6 * min(count, 1)]
+    states = word_rows(solved, 2)
+    for bad, error, starts in (
+        (array.array("i", [0]), ValueError, "actions holds 1 entries for 2 rows"),
+        (array.array("i", [0, 18]), ValueError, "actions[1] is 18"),
+        (array.array("q", [-1, 0]), ValueError, "actions[0] is -1"),
+        (array.array("d", [0, 0]), TypeError, "actions must hold integers"),
+        (memoryview(array.array("i", [0, 0])).cast("B").cast("i", (1, 2)), ValueError, "actions must be one-dim"),
+        (memoryview(array.array("i", [0] * 4))[::2], ValueError, "actions must be C-contiguous"),
+        (memoryview(bytearray(9))[1:].cast("q"), ValueError, "actions must be aligned to 8 bytes"),
+        ([0, 0], TypeError, "actions must be a one-dimensional buffer"),
+    ):
+        raises(error, "_step_batch", states, bad, face_turns, 1, starts=starts)
+    raises(ValueError, "_step_batch", states, array.array("i", [0, 0]), ["U", "Q"], 1,
+           text="invalid move name 'Q' at index 1")
+    raises(ValueError, "_step_batch", bytes(48), array.array("i", [0, 0]), face_turns, 1, starts="states is read-only")
+    raises(ValueError, "_step_batch", states, array.array("i", [0, 0]), face_turns, 0, starts="threads must be")
+    raises(TypeError, "_step_batch", states, array.array("i", [0, 0]), ("U",), 1, starts="move names must be")
+    assert list(states) == list(solved) * 2
+
+    children = array.array("I", [0] * (6 * 2 * 3))
+    assert call("_expand", states, ["R", "U", "F'"], children) is None
+    assert tuple(children[6:12]) == call("faces", zelmo.Cube().U())
+    raises(ValueError, "_expand", states, ["R"], children, starts="children holds 36 items, not 12")
+    raises(ValueError, "_expand", states, ["R"], bytes(48), starts="out is read-only")
+    raises(ValueError, "_expand", states, ["Q"], array.array("I", [0] * 12), starts="invalid move name")
+
+    walk_states, walk_actions = array.array("I", [0] * (6 * 3 * 4)), array.array("B", [0] * 12)
+    assert call("_random_walks", walk_states, walk_actions, 4, face_turns, 7) is None
+    assert len(set(walk_actions)) > 1 and all(a < 18 for a in walk_actions)
+    raises(ValueError, "_random_walks", walk_states, walk_actions, 4, ["R", "R2"], 7, starts="no move of the list")
+    raises(ValueError, "_random_walks", walk_states, walk_actions, 5, face_turns, 7, starts="states holds")
+    raises(ValueError, "_random_walks", walk_states, walk_actions, 4, face_turns, -1,
+           starts="random_walks() argument 'seed' must be")
+    raises(TypeError, "_random_walks", walk_states, array.array("b", [0] * 12), 4, face_turns, 7,
+           starts="actions must hold items of format 'B'")
+    starts = word_rows(solved, 2)
+    for turns in (-1, 0, 3):
+        assert call("_starting_states", starts, array.array("Q", [5, 6]), turns, face_turns) is None
+    walk = array.array("I", [0] * 18)
+    call("_random_walks", walk, array.array("B", [0] * 3), 3, face_turns, 6)
+    assert starts[6:] == walk[12:]
+    raises(TypeError, "_starting_states", starts, array.array("I", [5, 6]), -1, face_turns,
+           starts="seeds must hold items of format 'QL'")
+    raises(ValueError, "_starting_states", starts, array.array("Q", [5]), -1, face_turns, starts="words holds")
+
+    rows = array.array("I", call("faces", scrambled()) + call("faces", zelmo.Cube().X()))
+    codes, faces_out = bytearray(108), bytearray(108)
+    assert call("_stickers", rows, codes) is None and call("_facelet_rows", rows, faces_out) is None
+    assert bytes(codes[:54]).translate(bytes.maketrans(bytes(range(8)), b"?WYGBRO?")).decode() == call(
+        "to_colors", scrambled())
+    assert bytes(faces_out[:54]).translate(bytes.maketrans(bytes(range(7)), b"URFDLB?")).decode() == call(
+        "to_facelets", scrambled())
+    for code, size in (("B", 648), ("f", 648), ("d", 648)):
+        encoded = array.array(code, [0] * size)
+        assert call("_one_hot", rows, encoded) is None and sum(encoded) == 108
+    pieces = bytearray(960)
+    assert call("_cubie_one_hot", rows, pieces) is None and sum(pieces) == 40
+    raises(ValueError, "_cubie_one_hot", array.array("I", [0] * 6), bytearray(480), starts="row 0 is no real cube")
+    for name in ("_stickers", "_facelet_rows", "_one_hot", "_cubie_one_hot"):
+        raises(ValueError, name, rows, bytearray(7), starts="out holds 7 items")
+        raises(ValueError, name, rows, bytes(960), starts="out is read-only")
+        raises(TypeError, name, rows, array.array("h", [0] * 648), starts="out must hold items of format")
+        raises(TypeError, name, None, bytearray(960), starts="states must be a buffer")
+
+
+
 # ----- Pictures --------------------------------------------------------------
 # PNG goes through the rasteriser's own extension, which is no code of ours:
 # png is left to the test suite.
@@ -418,7 +501,7 @@ def exercise_patterns():
 
 
 SECTIONS = [exercise_states, exercise_notation, exercise_solver, exercise_batch, exercise_scrambles,
-            exercise_images, exercise_patterns]
+            exercise_learn, exercise_images, exercise_patterns]
 
 
 def main():

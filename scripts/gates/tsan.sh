@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # ThreadSanitizer: concurrent first calls of apply_moves, then threads
 # turning and rendering shared cubes; concurrent first calls of solve, which
-# build the solver's tables; batch moves sharing rows among threads; threads
+# build the solver's tables; batch moves and steps (each row its own move)
+# sharing rows among threads; threads
 # sweeping a symmetric table (as the exact tables are built, on a small
 # space); the first pattern searches of a process, from eight threads. Any
 # race report fails the gate.
@@ -31,7 +32,7 @@ status=0
 "$dir/tests/cpp/zelmo_move_table_threads_test" || status=$?
 "$dir/tests/cpp/zelmo_solver_threads_test" || status=$?
 "$dir/tests/cpp/zelmo_pattern_threads_test" || status=$?
-"$dir/tests/cpp/zelmo_toolkit_tests" --gtest_filter="ApplyBatch.*:SolverSymmetricTable.*" || status=$?
+"$dir/tests/cpp/zelmo_toolkit_tests" --gtest_filter="ApplyBatch.*:StepBatch/*:SolverSymmetricTable.*" || status=$?
 # Threaded optimal searches, on the small table.
 ZELMO_OPTIMAL_TEST_TABLE=small "$dir/tests/cpp/zelmo_optimal_test" --gtest_filter="Optimal.Threads*:Optimal.Stopped*" || status=$?
 fail_on_reports "$reports"

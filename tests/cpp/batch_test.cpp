@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "compiled_moves.h"
 #include "scramble.h"
 #include "test_support.h"
 
@@ -89,17 +90,21 @@ TEST(ApplyBatch, MatchesTheModelsMovesOnEveryRow) {
       {"X", 300, 1},
       {kEveryMove, 1000, 2},
   };
-  for (auto const& row : kRows) {
-    std::vector<std::string> const names = zelmo_test::split_names(row.moves);
-    std::vector<Cube> const cubes = sample_rows(row.rows);
-    std::vector<uint32_t> words = rows_of(cubes);
-    apply_batch(words, names, row.threads);
-    for (std::size_t i = 0; i < cubes.size(); ++i) {
-      ASSERT_EQ(row_at(words, i), raw(zelmo_test::turn(cubes[i], row.moves)))
-          << "moves " << row.moves << ", row " << i << " of " << row.rows << ", "
-          << row.threads << " threads";
+  for (bool const lanes : {true, false}) {  // the lane kernel where it runs, and the portable way
+    zelmo::detail::use_lane_kernel(lanes);
+    for (auto const& row : kRows) {
+      std::vector<std::string> const names = zelmo_test::split_names(row.moves);
+      std::vector<Cube> const cubes = sample_rows(row.rows);
+      std::vector<uint32_t> words = rows_of(cubes);
+      apply_batch(words, names, row.threads);
+      for (std::size_t i = 0; i < cubes.size(); ++i) {
+        ASSERT_EQ(row_at(words, i), raw(zelmo_test::turn(cubes[i], row.moves)))
+            << "moves " << row.moves << ", row " << i << " of " << row.rows << ", "
+            << row.threads << " threads, lane kernel " << lanes;
+      }
     }
   }
+  zelmo::detail::use_lane_kernel(true);
 }
 
 // Each calling thread has helpers of its own; several callers at once, each
@@ -209,6 +214,23 @@ TEST(SolvedMask, MarksExactlyTheSolvedRows) {
   std::vector<Cube> const cubes{Cube(), Cube().R(), Cube().X().Y2(), zelmo_test::scrambled(4),
                                 Cube().R().R_prime()};
   EXPECT_EQ(zelmo::solved_mask(rows_of(cubes)), (std::vector<uint8_t>{1, 0, 1, 0, 1}));
+  // As isSolved says, on stray states too: uniform faces with a colour
+  // twice or a code 0 or 7, a high bit on a solved cube, arbitrary words.
+  std::vector<Cube> strays = sample_rows(200);
+  uint32_t const ones = zelmo::detail::kOnesPerSticker;
+  for (Words const words : {Words{ones, 3 * ones, 6 * ones, 5 * ones, 4 * ones, ones},
+                            Words{0, 3 * ones, 6 * ones, 5 * ones, 4 * ones, 2 * ones},
+                            Words{7 * ones, 3 * ones, 6 * ones, 5 * ones, 4 * ones, 2 * ones},
+                            Words{ones | 1u << 30, 3 * ones, 6 * ones, 5 * ones, 4 * ones, 2 * ones},
+                            Words{2 * ones, 3 * ones, 6 * ones, 5 * ones, 4 * ones, ones}}) {
+    strays.push_back(from_raw(words));
+  }
+  std::vector<uint8_t> const mask = zelmo::solved_mask(rows_of(strays));
+  for (std::size_t i = 0; i < strays.size(); ++i) {
+    Cube stray = strays[i];
+    EXPECT_EQ(mask[i], stray.isSolved() ? 1 : 0) << "row " << i;
+  }
+  EXPECT_EQ(mask.back(), 1);  // U and D swapped: the cube held upside down
   EXPECT_TRUE(zelmo::solved_mask(std::vector<uint32_t>{}).empty());
   EXPECT_THROW(zelmo::solved_mask(std::vector<uint32_t>(7)), std::invalid_argument);
 }

@@ -1,4 +1,5 @@
-// libFuzzer target for batch moves (apply_batch, solved_mask).
+// libFuzzer target for batch moves (apply_batch, solved_mask) and steps
+// (step_batch, each row its own move).
 //
 // The input is read from the front:
 //
@@ -20,7 +21,9 @@
 //   - some name invalid or the word count no multiple of six:
 //     std::invalid_argument, and not a word changed;
 //   - otherwise every row equals what apply_moves makes of it, word for
-//     word, and solved_mask agrees with isSolved row by row.
+//     word, and solved_mask agrees with isSolved row by row;
+//   - and with names, step_batch turning row i by name i mod the count
+//     gives what apply_moves makes of that row by that name alone.
 // Anything else traps, which libFuzzer reports as a crash.
 
 #include <algorithm>
@@ -34,6 +37,7 @@
 
 #include "batch.h"
 #include "cube.h"
+#include "learn.h"
 #include "stickers.h"
 
 namespace {
@@ -126,6 +130,15 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, std::size_t size) {
     check(std::memcmp(words.data() + kRowWords * row, FaceAccess::words(want).data(),
                       4 * kRowWords) == 0);
     check(solved[row] == (Cube(want).isSolved() ? 1 : 0));
+  }
+  if (names.empty()) return 0;
+  std::vector<uint32_t> stepped = before;
+  std::vector<uint16_t> actions(stepped.size() / kRowWords);
+  for (std::size_t row = 0; row < actions.size(); ++row) actions[row] = static_cast<uint16_t>(row % names.size());
+  zelmo::step_batch<uint16_t>(stepped, actions, names, threads);
+  for (std::size_t row = 0; row < actions.size(); ++row) {
+    Cube const want = cube_of(before.data() + kRowWords * row).apply_moves({names[actions[row]]});
+    check(std::memcmp(stepped.data() + kRowWords * row, FaceAccess::words(want).data(), 4 * kRowWords) == 0);
   }
   return 0;
 }

@@ -76,3 +76,15 @@ def test_a_file_that_cannot_be_written_is_an_error(tmp_path):
     run = zelmo_cli("show", "R", "--svg", str(tmp_path / "missing" / "a.svg"))
     assert run.returncode == 1 and run.stdout == b""
     assert b"zelmo: cannot write " in run.stderr and b"No such file or directory" in run.stderr
+
+
+def test_png_without_the_extra_names_it_and_writes_nothing(tmp_path):
+    blocked = tmp_path / "blocked"
+    blocked.mkdir()
+    (blocked / "resvg_py.py").write_text("raise ImportError('not installed')\n", encoding="utf-8")
+    environment = {**ENVIRONMENT, "PYTHONPATH": os.pathsep.join([str(blocked), ENVIRONMENT["PYTHONPATH"]])}
+    run = subprocess.run([sys.executable, "-m", "zelmo_toolkit", "show", "R", "--svg", "a.svg", "--png", "a.png"],
+                         capture_output=True, timeout=60, cwd=tmp_path, env=environment)
+    assert run.returncode == 1 and run.stdout == b""
+    assert b"png needs the rasteriser of the extra zelmo[images]" in run.stderr
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["blocked"]
