@@ -9,7 +9,7 @@
  */
 
 %{
-#include <charconv>
+#include <cstdio>
 #include <sstream>
 
 #include "image.h"

@@ -169,7 +169,7 @@ def prepare(cache=None):
     unless a call already has; solve does it on first use otherwise.
 
     With ``cache`` (a path: str, bytes or os.PathLike), solve also gets the
-    exact tables (about 60 MiB), which make it several times faster: they
+    exact tables (about 90 MiB), which make it several times faster: they
     are read from that file when it holds valid ones (about 0.1 s),
     otherwise built (seconds, on every core) and written there, replacing a
     wrong or damaged file. Without a timeout solutions stay the same; only

@@ -49,9 +49,9 @@
 // become U+FFFD. A bad option throws std::invalid_argument naming the option
 // and the fault, before anything is drawn.
 //
-// Layouts are computed from each face's frame once per view, on first use
-// (a few microseconds, a few kilobytes), then shared read-only: any number of
-// threads may draw at once.
+// The three views' layouts are computed from each face's frame on first use
+// (about a tenth of a millisecond, some 20 kilobytes), then shared
+// read-only: any number of threads may draw at once.
 
 #ifndef ZELMO_TOOLKIT_IMAGE_H_
 #define ZELMO_TOOLKIT_IMAGE_H_

@@ -53,16 +53,18 @@
 //
 // Exact tables, added by prepare(cache_file) and kept in that file: exact
 // distances, reduced by the 16 symmetries that keep the U/D axis (the
-// mirror included), stored mod 3 five to a byte; the search knows each
-// node's distance and so its children's.
+// mirror included).
 //   phase 1: 64,430 flip-slice classes x 2187 twists, the distance to H,
-//     with each flip-slice's class                                         30.8 MiB
+//     stored mod 3 five to a byte (the search knows each node's distance
+//     and so its children's), with each flip-slice's class              30.8 MiB
 //   phase 2: 2,768 corner permutation classes x 8! U/D edge permutations,
-//     the distance of both to solved in H, with each edge permutation
-//     renamed by each symmetry                                              22.7 MiB
-//   with the tables above 60.4 MiB in memory and a 57.4 MiB file; built in
-//   2.0 to 2.8 s on 16 cores, 4.6 to 6.3 s on 2 and 13 s on one, read back
-//   (with the tables above) in 0.08 to 0.11 s.
+//     the distance of both to solved in H, four bits each (15 for 15 or
+//     more: every phase 2 starts somewhere new, and a distance mod 3
+//     would need a walk to solved there), with each edge permutation
+//     renamed by each symmetry                                              54.6 MiB
+//   with the tables above 92.3 MiB in memory and an 89.3 MiB file; built in
+//   3.3 s on 8 cores, 5.0 to 5.1 s on 2 of a busy machine, read back (with
+//   the tables above) in 0.11 to 0.13 s.
 // They make solve several times faster (README: the benchmark); without a
 // timeout its answers stay the same.
 //

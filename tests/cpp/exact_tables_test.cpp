@@ -128,7 +128,7 @@ TEST(ExactTables, Phase2DistanceIsTheShortestAndTheSameInEverySymmetry) {
     }
     Phase2At const at{corner_permutation_of(pieces), edge_permutation_of(pieces), d_corners_of(pieces),
                       d_edges_of(pieces)};
-    int const d = exact.phase2_distance(t, at.corner, at.edge, 30);
+    int const d = exact.phase2_distance(at.corner, at.edge, 30);
     // The layer-place tables bound corners and U/D edges alone.
     int const searched = shortest(at, kPhase2Turns,
         [&t](Phase2At p, int m) {
@@ -140,10 +140,10 @@ TEST(ExactTables, Phase2DistanceIsTheShortestAndTheSameInEverySymmetry) {
                           t.edge_d_corners_depth[p.edge * kLayerPlaces + p.d_corners]);
         });
     EXPECT_EQ(d, searched);
-    EXPECT_EQ(exact.phase2_distance(t, at.corner, at.edge, d - 1), d) << "a walk cut short says more than its limit";
+    EXPECT_EQ(exact.phase2_distance(at.corner, at.edge, d - 1), d) << "a distance past the limit reads as the limit + 1";
     for (int s = 1; s < kUdSymmetries; ++s) {
       zelmo::Cubies const seen = conjugate(pieces, s);
-      EXPECT_EQ(exact.phase2_distance(t, corner_permutation_of(seen), edge_permutation_of(seen), 30), d) << "symmetry " << s;
+      EXPECT_EQ(exact.phase2_distance(corner_permutation_of(seen), edge_permutation_of(seen), 30), d) << "symmetry " << s;
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "solver/exact_tables.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zelmo::solver {
@@ -54,51 +55,57 @@ std::optional<SymmetricTable> table_from(SymmetricSpace const& space, Block cons
   return table;
 }
 
-struct Phase1At {
-  int twist, flip, slice;
-  bool operator==(Phase1At const&) const = default;
-};
-
-struct Phase2At {
-  int corner, edge;
-  bool operator==(Phase2At const&) const = default;
-};
+template <std::size_t N>
+std::array<int, N> phase1_walks(ExactTables const& exact, Tables const& t, std::array<Phase1Coordinates, N> const& at) {
+  return walked_distances<kFaceTurns>(exact.phase1, at, 12, [&t](Phase1Coordinates p, int m) {
+    return Phase1Coordinates{t.twist_move[p.twist * kFaceTurns + m], t.flip_move[p.flip * kFaceTurns + m],
+                             t.slice_move[p.slice * kFaceTurns + m]};
+  }, [&exact](Phase1Coordinates p) { return exact.phase1_index(p.twist, p.flip, p.slice); });
+}
 
 }  // namespace
 
 int ExactTables::phase1_distance(Tables const& t, int twist, int flip, int slice) const {
-  return walked_distance<kFaceTurns>(phase1, Phase1At{twist, flip, slice}, 12, [&t](Phase1At p, int m) {
-    return Phase1At{t.twist_move[p.twist * kFaceTurns + m], t.flip_move[p.flip * kFaceTurns + m],
-                    t.slice_move[p.slice * kFaceTurns + m]};
-  }, [this](Phase1At p) { return phase1_index(p.twist, p.flip, p.slice); });
+  return phase1_walks(*this, t, std::array<Phase1Coordinates, 1>{{{twist, flip, slice}}})[0];
 }
 
-int ExactTables::phase2_distance(Tables const& t, int corner, int edge, int longest) const {
-  return walked_distance<kPhase2Turns>(phase2, Phase2At{corner, edge}, longest, [&t](Phase2At p, int m) {
-    return Phase2At{t.corner_move[p.corner * kPhase2Turns + m], t.edge_move[p.edge * kPhase2Turns + m]};
-  }, [this](Phase2At p) { return phase2_index(p.corner, p.edge); });
+std::array<int, 6> ExactTables::phase1_distances(Tables const& t, std::array<Phase1Coordinates, 6> const& views) const {
+  return phase1_walks(*this, t, views);
+}
+
+int ExactTables::phase2_distance(int corner, int edge, int longest) const {
+  return std::min(phase2_depth[phase2_index(corner, edge)], longest + 1);
 }
 
 ExactTables build_exact_tables(Tables const& t, unsigned threads) {
-  return {build_symmetric_table(phase1_space(t), threads), build_symmetric_table(phase2_space(t), threads)};
+  ExactTables exact;
+  exact.phase1 = build_symmetric_table(phase1_space(t), threads);
+  std::vector<uint8_t> depths;
+  exact.phase2 = build_symmetric_table(phase2_space(t), threads, depths);
+  // Four bits hold 15: the few farther entries (corners and U/D edges 16 or
+  // more from solved) keep 15, still a bound, which only phase 2 budgets
+  // of 16 or more would read as less than they are.
+  for (uint8_t& d : depths) d = std::min<uint8_t>(d, 15);
+  exact.phase2_depth = Depths(depths);
+  return exact;
 }
 
 std::vector<Block> exact_table_blocks(ExactTables const& exact) {
   return {bytes_of(exact.phase1.class_of), exact.phase1.distance_mod3, bytes_of(exact.phase2.class_of),
-          exact.phase2.distance_mod3};
+          exact.phase2_depth.packed()};
 }
 
 std::vector<std::size_t> exact_table_block_sizes() {
   auto digits = [](std::size_t entries) { return (entries + 4) / 5; };
   return {std::size_t{kFlipSlices} * sizeof(uint32_t), digits(std::size_t{kFlipSliceClasses} * kTwists),
-          std::size_t{kPermutations8} * sizeof(uint32_t), digits(std::size_t{kCornerClasses} * kPermutations8)};
+          std::size_t{kPermutations8} * sizeof(uint32_t), (std::size_t{kCornerClasses} * kPermutations8 + 1) / 2};
 }
 
 std::optional<ExactTables> exact_tables_from(Tables const& t, std::vector<Block> blocks) {
   std::optional<SymmetricTable> phase1 = table_from(phase1_space(t), blocks[0], std::move(blocks[1]));
-  std::optional<SymmetricTable> phase2 = table_from(phase2_space(t), blocks[2], std::move(blocks[3]));
+  std::optional<SymmetricTable> phase2 = table_from(phase2_space(t), blocks[2], {});
   if (!phase1 || !phase2) return std::nullopt;
-  return ExactTables{std::move(*phase1), std::move(*phase2)};
+  return ExactTables{std::move(*phase1), std::move(*phase2), Depths::from_packed(std::move(blocks[3]))};
 }
 
 }  // namespace zelmo::solver

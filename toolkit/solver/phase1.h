@@ -6,6 +6,7 @@
 #define ZELMO_TOOLKIT_SOLVER_PHASE1_H_
 
 #include <algorithm>
+#include <array>
 
 #include "solver/exact_tables.h"
 #include "solver/tables.h"
@@ -21,6 +22,21 @@ inline Phase1 phase1_of(Tables const& t, ExactTables const* exact, Cubies const&
   Phase1 p{twist_of(pieces), flip_of(pieces), slice_of(pieces), 0};
   if (exact) p.distance = exact->phase1_distance(t, p.twist, p.flip, p.slice);
   return p;
+}
+
+// phase1_of each of a cube's six views, the exact walks in step.
+inline std::array<Phase1, 6> phase1_roots(Tables const& t, ExactTables const* exact, std::array<Cubies, 6> const& views) {
+  std::array<Phase1, 6> roots;
+  std::array<Phase1Coordinates, 6> at;
+  for (std::size_t v = 0; v < views.size(); ++v) {
+    roots[v] = phase1_of(t, nullptr, views[v]);
+    at[v] = {roots[v].twist, roots[v].flip, roots[v].slice};
+  }
+  if (exact) {
+    std::array<int, 6> const distances = exact->phase1_distances(t, at);
+    for (std::size_t v = 0; v < views.size(); ++v) roots[v].distance = distances[v];
+  }
+  return roots;
 }
 
 // The coordinates after face turn m; the distance is left for the caller.

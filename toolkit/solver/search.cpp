@@ -71,8 +71,9 @@ class TwoPhase {
 
   std::size_t exact_entry(Phase1 p) const { return exact_->phase1_index(p.twist, p.flip, p.slice); }
   std::size_t exact_entry(Phase2 p) const { return exact_->phase2_index(p.corner, p.edge); }
-  SymmetricTable const& exact_table(Phase1) const { return exact_->phase1; }
-  SymmetricTable const& exact_table(Phase2) const { return exact_->phase2; }
+  // A child's exact distance from its entry: mod 3 in phase 1, whole in 2.
+  int exact_distance(Phase1 at, std::size_t entry) const { return exact_->phase1.neighbour_distance(entry, at.distance); }
+  int exact_distance(Phase2, std::size_t entry) const { return exact_->phase2_depth[entry]; }
 
   // The exact tables' distances of the children, each pass's reads issued
   // together: first the classes, then the distances.
@@ -80,7 +81,7 @@ class TwoPhase {
   void exact_distances(State at, int count, std::array<State, Moves>& next) const {
     std::array<std::size_t, Moves> entry;
     for (int k = 0; k < count; ++k) entry[k] = exact_entry(next[k]);
-    for (int k = 0; k < count; ++k) next[k].distance = exact_table(at).neighbour_distance(entry[k], at.distance);
+    for (int k = 0; k < count; ++k) next[k].distance = exact_distance(at, entry[k]);
   }
 
   int last_face(int depth) const { return depth == 0 ? -1 : face_of(moves_[depth - 1]); }
@@ -146,11 +147,7 @@ class TwoPhase {
     int const budget = max_length_ - d1;
     if (corner_slice_bound(at) > budget) return;
     at.edge = edge_permutation_of(pieces);
-    if (exact_) {
-      // The walk to the exact distance reads far more than these.
-      if (std::max(layer_bound(at), t_.edge_slice_depth[at.edge * kSlicePermutations + at.slice]) > budget) return;
-      at.distance = exact_->phase2_distance(t_, at.corner, at.edge, budget);
-    }
+    if (exact_) at.distance = exact_->phase2_distance(at.corner, at.edge, budget);
     int const found_before = found_;
     for (int togo = bound(at); togo <= budget && found_ == found_before && !stop_; ++togo) {
       phase2(at, d1, togo);

@@ -172,8 +172,7 @@ std::vector<std::string> solve(Cube const& cube, SolveOptions const& options) {
   solver::Tables const& tables = solver::tables();
   solver::ExactTables const* exact = exact_tables().load(std::memory_order_acquire);
   std::optional<Clock::time_point> deadline = deadline_of(options);
-  std::array<solver::Phase1, 6> roots;
-  for (std::size_t v = 0; v < views.size(); ++v) roots[v] = solver::phase1_of(tables, exact, views[v]);
+  std::array<solver::Phase1, 6> const roots = solver::phase1_roots(tables, exact, views);
   std::optional<solver::Found> found = solver::two_phase(tables, exact, views, roots, options.max_length, deadline);
   if (!found) throw no_solution(options, deadline && Clock::now() >= *deadline);
   // With a budget the search itself goes on for shorter solutions.

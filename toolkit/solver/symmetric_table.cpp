@@ -267,13 +267,20 @@ bool classes_exist(SymmetricSpace const& space, std::vector<uint32_t> const& cla
 }
 
 SymmetricTable build_symmetric_table(SymmetricSpace const& space, unsigned threads) {
+  std::vector<uint8_t> depths;
+  SymmetricTable table = build_symmetric_table(space, threads, depths);
+  table.distance_mod3 = packed_mod3(depths);
+  return table;
+}
+
+SymmetricTable build_symmetric_table(SymmetricSpace const& space, unsigned threads, std::vector<uint8_t>& depths) {
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   Classes const classes = classes_of(space);
   SymmetricTable table;
   table.set_b_values(static_cast<std::size_t>(space.b_values));
   table.b_conjugate = b_conjugates(space);
   table.class_of = classes.of;
-  table.distance_mod3 = packed_mod3(Sweeps(space, classes, table.b_conjugate).run(threads));
+  depths = Sweeps(space, classes, table.b_conjugate).run(threads);
   return table;
 }
 

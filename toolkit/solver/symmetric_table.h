@@ -73,33 +73,66 @@ struct SymmetricSpace {
 // Throws Interrupted when this thread's poll asks to stop (interrupt.h).
 SymmetricTable build_symmetric_table(SymmetricSpace const& space, unsigned threads = 0);
 
+// As above, but with the distances whole, one byte an entry (entry i at
+// depths[i]), and distance_mod3 left empty: for a table that keeps them
+// whole, so that a state's distance is one read rather than a walk.
+SymmetricTable build_symmetric_table(SymmetricSpace const& space, unsigned threads, std::vector<uint8_t>& depths);
+
 // The renamings of b (b_conjugate) for `space`, which a table read from a
 // file lacks; and whether a class table read from one names only classes
 // that exist (an entry past them would be read out of bounds).
 std::vector<uint16_t> b_conjugates(SymmetricSpace const& space);
 bool classes_exist(SymmetricSpace const& space, std::vector<uint32_t> const& class_of);
 
-// The exact distance of a state, by walking to (0, 0) through neighbours one
-// closer, when it is at most `longest`; longest + 1 when it is more.
-// neighbour(state, m) is the state after move m < Moves. Each step reads
-// every neighbour's entry before looking at any, so that their waits for
-// memory overlap. A walk that finds no closer neighbour (not a table this
-// code built) gives 0.
-template <int Moves, class State, class Neighbour, class IndexOf>
-int walked_distance(SymmetricTable const& table, State state, int longest, Neighbour neighbour, IndexOf index_of) {
-  int steps = 0;
-  for (; !(state == State{}); ++steps) {
-    if (steps >= longest) return longest + 1;
-    int const closer = (table.mod3(index_of(state)) + 2) % 3;
-    std::array<State, Moves> next;
-    std::array<int, Moves> value;
-    for (int m = 0; m < Moves; ++m) next[m] = neighbour(state, m);
-    for (int m = 0; m < Moves; ++m) value[m] = table.mod3(index_of(next[m]));
-    int const m = static_cast<int>(std::find(value.begin(), value.end(), closer) - value.begin());
-    if (m == Moves) return 0;
-    state = next[m];
+// The exact distances of states, by walking each to (0, 0) through
+// neighbours one closer, each when it is at most `longest`; longest + 1
+// when it is more. neighbour(state, m) is the state after move m < Moves.
+// The walks go in step, and each step reads every neighbour of every state
+// before looking at any, so that their waits for memory overlap. A walk
+// that finds no closer neighbour (not a table this code built) gives 0.
+template <int Moves, class State, std::size_t N, class Neighbour, class IndexOf>
+std::array<int, N> walked_distances(SymmetricTable const& table, std::array<State, N> states, int longest,
+                                    Neighbour neighbour, IndexOf index_of) {
+  std::array<int, N> steps;
+  std::array<bool, N> walking;
+  std::array<int, N> closer;
+  for (std::size_t i = 0; i < N; ++i) {
+    walking[i] = !(states[i] == State{});
+    steps[i] = 0;
+    if (walking[i]) closer[i] = (table.mod3(index_of(states[i])) + 2) % 3;
+  }
+  for (int step = 0; std::find(walking.begin(), walking.end(), true) != walking.end(); ++step) {
+    std::array<std::array<State, Moves>, N> next;
+    std::array<std::array<int, Moves>, N> value;
+    for (std::size_t i = 0; i < N; ++i) {
+      if (walking[i] && step >= longest) walking[i] = false, steps[i] = longest + 1;
+      if (!walking[i]) continue;
+      for (int m = 0; m < Moves; ++m) next[i][m] = neighbour(states[i], m);
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+      if (!walking[i]) continue;
+      for (int m = 0; m < Moves; ++m) value[i][m] = table.mod3(index_of(next[i][m]));
+    }
+    for (std::size_t i = 0; i < N; ++i) {
+      if (!walking[i]) continue;
+      int const m = static_cast<int>(std::find(value[i].begin(), value[i].end(), closer[i]) - value[i].begin());
+      if (m == Moves) {
+        walking[i] = false, steps[i] = 0;
+        continue;
+      }
+      states[i] = next[i][m];
+      steps[i] = step + 1;
+      closer[i] = (value[i][m] + 2) % 3;
+      if (states[i] == State{}) walking[i] = false;
+    }
   }
   return steps;
+}
+
+// The same for one state.
+template <int Moves, class State, class Neighbour, class IndexOf>
+int walked_distance(SymmetricTable const& table, State state, int longest, Neighbour neighbour, IndexOf index_of) {
+  return walked_distances<Moves>(table, std::array<State, 1>{state}, longest, neighbour, index_of)[0];
 }
 
 }  // namespace zelmo::solver
