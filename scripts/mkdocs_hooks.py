@@ -96,7 +96,9 @@ def header_page(header: pathlib.Path) -> str:
     relative = header.relative_to(ROOT).as_posix()
     return (
         f"# `{header.name}`\n\n"
-        f"`#include <zelmo/{header.name}>` (in the source tree: `{relative}`)\n\n"
+        f"`#include \"{header.name}\"`: installed as `include/zelmo/{header.name}`, the"
+        f" include folder that `zelmo::core` and `zelmo::toolkit` give (in the source"
+        f" tree: `{relative}`)\n\n"
         f"{overview_markdown(comment)}\n"
         f"## Declarations\n\n{declarations_markdown(declarations)}"
     )
