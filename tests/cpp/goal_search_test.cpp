@@ -14,13 +14,27 @@
 #include "scramble.h"
 #include "solver.h"
 #include "states.h"
+#include "test_support.h"
 
 namespace {
 
 using zelmo::GoalOptions;
+using zelmo_test::kSanitized;
 using zelmo::Metric;
 using zelmo::Pattern;
 using Moves = std::vector<std::string>;
+
+// The DF edge and the DFR corner: the smallest goal with pieces pinned to
+// their places (24 x 24 values), which sanitizer builds (unoptimised, many
+// times slower) search instead of the larger ones.
+std::string const kEdgeAndCorner = [] {
+  std::string text(54, '?');
+  for (int face = 0; face < 6; ++face) text[face * 9 + 4] = "URFDLB"[face];
+  text[27 + 1] = text[27 + 2] = 'D';
+  text[18 + 7] = text[18 + 8] = 'F';
+  text[9 + 6] = 'R';
+  return text;
+}();
 
 // The turns a move-set text stands for: a quarter turn its three turns, a
 // half turn itself.
@@ -106,15 +120,18 @@ struct Case {
 };
 
 TEST(SolveTo, LengthsEqualThoseOfAPlainSearch) {
-  std::vector<Case> cases;
-  for (std::string const& name : Pattern::names()) cases.push_back({name, "", Metric::htm, 4});
   // Each goal, move set and metric builds tables of its own: small goals
-  // keep the test quick, under the sanitizers too.
+  // keep the test quick, and under the sanitizers the smallest alone.
+  std::vector<Case> cases;
+  std::vector<std::string> const goals =
+      kSanitized ? std::vector<std::string>{kEdgeAndCorner, "eo", "eo_rl", "eo_ud"} : Pattern::names();
+  for (std::string const& name : goals) cases.push_back({name, "", Metric::htm, 4});
   for (char const* name : {"cross", "eo", "first_layer", "solved"}) {
+    if (kSanitized && std::string(name) != "eo") continue;
     cases.push_back({name, "R U", Metric::htm, 6});
     cases.push_back({name, "R U F", Metric::qtm, 3});
   }
-  cases.push_back({"cross", "M U", Metric::htm, 4});
+  if (!kSanitized) cases.push_back({"cross", "M U", Metric::htm, 4});
   for (char const* name : {"eo", "eo_ud"}) {
     cases.push_back({name, "M U", Metric::htm, 4});
     cases.push_back({name, "M U", Metric::stm, 4});
@@ -122,7 +139,7 @@ TEST(SolveTo, LengthsEqualThoseOfAPlainSearch) {
   }
   std::mt19937 random(21);
   for (Case const& c : cases) {
-    Pattern const goal = Pattern::named(c.goal);
+    Pattern const goal = Pattern::parse(c.goal);
     Moves const moves = turns_of(c.moves);
     GoalOptions options;
     options.moves = c.moves;
@@ -146,7 +163,9 @@ TEST(SolveTo, CountGivesEveryAnswerOfOneLengthBeforeLongerOnes) {
     std::string moves;
     std::string scramble;
   };
-  for (CountCase const& c : std::vector<CountCase>{{"cross", "", "R U F' L2"}, {"eo", "", "F R B"}, {"f2l_1", "R U", "R U R' U'"}}) {
+  std::vector<CountCase> cases{{"eo", "", "F R B"}, {"eo_rl", "R U F", "R F U' F"}};
+  if (!kSanitized) cases.insert(cases.end(), {{"cross", "", "R U F' L2"}, {"f2l_1", "R U", "R U R' U'"}});
+  for (CountCase const& c : cases) {
     Cube const cube = zelmo::apply(Cube(), c.scramble);
     Pattern const goal = Pattern::named(c.goal);
     GoalOptions options;
@@ -171,6 +190,7 @@ TEST(SolveTo, CountGivesEveryAnswerOfOneLengthBeforeLongerOnes) {
 }
 
 TEST(SolveTo, CrossesTakeAtMostEightFaceTurns) {
+  if (kSanitized) GTEST_SKIP() << "the cross's tables take long to build unoptimised";
   Pattern const cross = Pattern::named("cross");
   std::size_t longest = 0;
   for (uint64_t seed = 0; seed < 300; ++seed) {
@@ -186,8 +206,8 @@ TEST(SolveTo, CrossesTakeAtMostEightFaceTurns) {
 TEST(SolveTo, AnyOrientationFindsTheShortestOverTheHoldings) {
   GoalOptions any;
   any.any_orientation = true;
-  for (char const* name : {"cross", "xcross"}) {
-    Pattern const goal = Pattern::named(name);
+  for (std::string const& name : kSanitized ? Moves{"eo", kEdgeAndCorner} : Moves{"cross", "xcross"}) {
+    Pattern const goal = Pattern::parse(name);
     for (uint64_t seed = 0; seed < 5; ++seed) {
       Cube const cube = zelmo::random_cube(seed);
       std::size_t best = 99;
@@ -204,14 +224,18 @@ TEST(SolveTo, AnyOrientationFindsTheShortestOverTheHoldings) {
 }
 
 TEST(SolveTo, AGoalCubeIsReachedExactly) {
-  Cube const from = zelmo::apply(Cube(), "R U2 F'");
-  Cube const to = zelmo::apply(Cube(), "R U2 F' L D'");
-  auto const answers = zelmo::solve_to(from, to);
-  EXPECT_EQ(answers[0], (Moves{"L", "D'"}));
-  EXPECT_EQ(zelmo::apply(from, answers[0]), to);
+  if (kSanitized) GTEST_SKIP() << "the solved cube's tables take long to build unoptimised";
+  // Through the solved pattern's tables, for face turns: <R, U>'s are the
+  // smaller.
   GoalOptions ru;
   ru.moves = "R U";
-  EXPECT_EQ(zelmo::solve_to(from, zelmo::apply(from, "U R' U2"), ru)[0], (Moves{"U", "R'", "U2"}));
+  Cube const from = zelmo::apply(Cube(), "R U2 R'");
+  Cube const to = zelmo::apply(from, "U R' U2");
+  EXPECT_EQ(zelmo::solve_to(from, to, ru)[0], (Moves{"U", "R'", "U2"}));
+  Cube const far = zelmo::apply(Cube(), "R U2 F' L D'");
+  auto const answers = zelmo::solve_to(from, far);
+  EXPECT_EQ(zelmo::apply(from, answers[0]), far);
+  EXPECT_EQ(answers[0], (Moves{"R", "F'", "L", "D'"}));  // R U2 R' undone, then what is left
 }
 
 TEST(SolveTo, RefusesWhatItCannotDo) {
@@ -219,10 +243,10 @@ TEST(SolveTo, RefusesWhatItCannotDo) {
   GoalOptions ru;
   ru.moves = "R U";
   // <R, U> never turns the F layer back: the tables know it at once.
-  EXPECT_THROW(zelmo::solve_to(f, Pattern::named("solved"), ru), zelmo::NoSolution);
+  EXPECT_THROW(zelmo::solve_to(f, Pattern::parse(kEdgeAndCorner), ru), zelmo::NoSolution);
   GoalOptions short_one;
-  short_one.max_length = 3;
-  EXPECT_THROW(zelmo::solve_to(zelmo::apply(Cube(), "R U F L"), Pattern::named("solved"), short_one), zelmo::NoSolution);
+  short_one.max_length = 2;
+  EXPECT_THROW(zelmo::solve_to(zelmo::apply(Cube(), "F B' R"), Pattern::named("eo"), short_one), zelmo::NoSolution);
   struct Bad {
     std::string moves;
     std::string message;
@@ -231,7 +255,7 @@ TEST(SolveTo, RefusesWhatItCannotDo) {
     GoalOptions o;
     o.moves = bad.moves;
     try {
-      zelmo::solve_to(f, Pattern::named("cross"), o);
+      zelmo::solve_to(f, Pattern::named("eo"), o);
       ADD_FAILURE() << bad.moves;
     } catch (std::invalid_argument const& e) {
       EXPECT_NE(std::string(e.what()).find(bad.message), std::string::npos) << e.what();
@@ -239,25 +263,29 @@ TEST(SolveTo, RefusesWhatItCannotDo) {
   }
   GoalOptions none;
   none.count = 0;
-  EXPECT_THROW(zelmo::solve_to(f, Pattern::named("cross"), none), std::invalid_argument);
+  EXPECT_THROW(zelmo::solve_to(f, Pattern::named("eo"), none), std::invalid_argument);
   none = {};
   none.max_length = -1;
-  EXPECT_THROW(zelmo::solve_to(f, Pattern::named("cross"), none), std::invalid_argument);
+  EXPECT_THROW(zelmo::solve_to(f, Pattern::named("eo"), none), std::invalid_argument);
 }
 
 TEST(SolveTo, LongSearchesStopOnTime) {
-  Cube const cube = zelmo::random_cube(8);
+  if (kSanitized) GTEST_SKIP() << "the solved cube's tables take long to build unoptimised";
+  // A random cube is some 18 face turns from solved, far beyond what the
+  // solved cube's small tables find in moments: a search that goes on
+  // until it is stopped.
   GoalOptions timed;
-  timed.timeout = std::chrono::milliseconds(20);
   timed.max_length = 30;
+  zelmo::solve_to(Cube(), Pattern::named("solved"), timed);  // the tables, built before any clock
+  Cube const cube = zelmo::random_cube(8);
+  timed.timeout = std::chrono::milliseconds(20);
   auto const start = std::chrono::steady_clock::now();
   EXPECT_THROW(zelmo::solve_to(cube, Pattern::named("solved"), timed), zelmo::NoSolution);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  GoalOptions asked;
-  asked.max_length = 30;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  timed.timeout.reset();
   int calls = 0;
-  asked.interrupted = [&calls] { return ++calls == 3; };
-  EXPECT_THROW(zelmo::solve_to(cube, Pattern::named("solved"), asked), zelmo::NoSolution);
+  timed.interrupted = [&calls] { return ++calls == 3; };
+  EXPECT_THROW(zelmo::solve_to(cube, Pattern::named("solved"), timed), zelmo::NoSolution);
   EXPECT_EQ(calls, 3);
 }
 

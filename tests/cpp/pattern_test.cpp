@@ -175,10 +175,13 @@ TEST(Pattern, AnyOrientationTriesEveryHolding) {
 }
 
 TEST(CubeAlgebra, ComposeAndInverseFollowTheMoves) {
+  std::mt19937 random(3);
+  std::vector<std::string> const turns = zelmo::parse("U U2 U' R R2 R' F F2 F' D D2 D' L L2 L' B B2 B'");
   for (uint64_t seed = 0; seed < 20; ++seed) {
     Cube const a = zelmo::random_cube(seed);
-    Cube const b = zelmo::random_cube(seed + 100);
-    std::vector<std::string> const bs = zelmo::scramble(seed + 100);
+    std::vector<std::string> bs;
+    for (int k = 0; k < 25; ++k) bs.push_back(turns[random() % turns.size()]);
+    Cube const b = zelmo::apply(Cube(), bs);
     EXPECT_EQ(zelmo::compose(a, b), zelmo::apply(a, bs));
     EXPECT_EQ(zelmo::compose(a, zelmo::inverse(a)), Cube());
     EXPECT_EQ(zelmo::compose(zelmo::inverse(a), a), Cube());

@@ -1,7 +1,7 @@
 // Must make the process's first pattern searches, from eight threads at
-// once: they wait for one build of each goal's tables (one of them through
-// the rotations of another) and then agree with later calls. The TSan gate
-// runs it alone.
+// once: they wait for one build of each goal's tables (some through the
+// rotations of another) and then agree with later calls. The TSan gate runs
+// it alone.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,10 @@ TEST(PatternThreads, ConcurrentFirstSearchesBuildEachGoalsTablesOnce) {
     zelmo::GoalOptions const* options;
   };
   zelmo::GoalOptions const plain;
-  std::vector<Search> const searches{{"cross", &plain}, {"cross", &any}, {"eo", &plain}, {"eo_rl", &plain}};
+  // Small goals, for the TSan build: edge orientation along each axis
+  // (eo_ud's tables are eo's seen turned: one build serves both), and in
+  // any holding.
+  std::vector<Search> const searches{{"eo", &plain}, {"eo", &any}, {"eo_ud", &plain}, {"eo_rl", &plain}};
   std::vector<std::vector<std::vector<std::string>>> answers(8);
   std::vector<std::thread> threads;
   for (std::size_t t = 0; t < answers.size(); ++t) {

@@ -14,6 +14,7 @@
 #include "pattern.h"
 #include "scramble.h"
 #include "states.h"
+#include "test_support.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST(Subsets, DrawsLieInTheirSubsetAndAreReachable) {
 TEST(Subsets, DrawsAreUniform) {
   for (auto const& [name, free] : kFree) {
     std::vector<Cubies> draws;
-    for (uint64_t seed = 0; seed < 20000; ++seed) draws.push_back(zelmo::cubies_of(zelmo::random_cube(seed, name)));
+    for (uint64_t seed = 0; seed < (zelmo_test::kSanitized ? 5000u : 20000u); ++seed) draws.push_back(zelmo::cubies_of(zelmo::random_cube(seed, name)));
     for (double ratio : statistics(draws, free)) EXPECT_LT(ratio, 1.0) << name;
   }
 }
@@ -142,7 +143,7 @@ TEST(Subsets, TheBoundCatchesABiasedShuffle) {
 
 TEST(Subsets, ScramblesLeadToTheDrawnCube) {
   for (std::string const& name : zelmo::subset_names()) {
-    for (uint64_t seed = 0; seed < 3; ++seed) {
+    for (uint64_t seed = 0; seed < (zelmo_test::kSanitized ? 1u : 3u); ++seed) {
       std::vector<std::string> const turns = zelmo::scramble(seed, name);
       Cube const reached = zelmo::apply(Cube(), turns);
       EXPECT_TRUE(in_subset(zelmo::cubies_of(reached), kFree.at(name), name));

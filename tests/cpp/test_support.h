@@ -19,6 +19,16 @@
 
 namespace zelmo_test {
 
+// Whether this build runs under a sanitizer (unoptimised, several times
+// slower): tests that build large tables take smaller instances there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+inline constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
 // The six words exactly as stored, in storage order. operator== on Cube
 // matches faces by centre colour; exact tests compare these instead.
 struct Words {

@@ -7,9 +7,9 @@
 //             its text, whose & with a named pattern is refused or matches
 //             exactly what both match, and that matches cubes (as held and
 //             in any holding) without failing
-//   1 mod 2   a goal search: byte 1 picks a named goal and byte 2 a move
+//   1 mod 2   a goal search: byte 1 picks a small goal and byte 2 a move
 //             set and metric from short lists (each pair's tables are built
-//             once per process; slices for cross and eo only), byte 3 the count and max_length, the rest
+//             once per process), byte 3 the count and max_length, the rest
 //             algorithm text for the cube; every answer must reach the goal
 //             within max_length, shortest first
 //
@@ -69,14 +69,15 @@ struct MoveSet {
 };
 constexpr MoveSet kMoveSets[] = {{"", zelmo::Metric::htm}, {"", zelmo::Metric::qtm}, {"R U", zelmo::Metric::htm},
                                  {"R U F", zelmo::Metric::stm}, {"M U", zelmo::Metric::htm}};
-constexpr char const* kGoals[] = {"cross", "eo", "eo_ud", "solved", "f2l_1"};
+// Goals whose tables build in moments under the fuzzer's instrumentation:
+// edge orientation along each axis, and the DF edge with the DFR corner.
+constexpr char const* kGoals[] = {"eo", "eo_ud", "eo_rl",
+                                  "????U????????R?R??????F??FF?DD?D????????L????????B????"};
 
 void check_search(std::string_view rest) {
   if (rest.size() < 3) return;
-  zelmo::Pattern const goal = zelmo::Pattern::named(kGoals[static_cast<uint8_t>(rest[0]) % std::size(kGoals)]);
-  // Slices make the tables follow the frame too: only the small goals get them.
-  bool const small = static_cast<uint8_t>(rest[0]) % std::size(kGoals) < 2;
-  MoveSet const& set = kMoveSets[static_cast<uint8_t>(rest[1]) % (std::size(kMoveSets) - (small ? 0 : 1))];
+  zelmo::Pattern const goal = zelmo::Pattern::parse(kGoals[static_cast<uint8_t>(rest[0]) % std::size(kGoals)]);
+  MoveSet const& set = kMoveSets[static_cast<uint8_t>(rest[1]) % std::size(kMoveSets)];
   zelmo::GoalOptions options;
   options.moves = set.moves;
   options.metric = set.metric;
