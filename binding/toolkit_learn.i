@@ -80,8 +80,8 @@ class Items {
     Py_buffer const &view = buffer_.view();
     code_ = native_code(view.format);
     if (code_ == 0 || std::strchr(codes, code_) == nullptr || view.itemsize != size_of(code_)) {
-      PyErr_Format(PyExc_TypeError, "%s must hold items of format '%s', not '%s'", name, codes,
-                   view.format ? view.format : "B");
+      PyErr_Format(PyExc_TypeError, "%s must hold items of one of the formats '%s' (struct codes), not '%s'",
+                   name, codes, view.format ? view.format : "B");
       return false;
     }
     return buffer_.aligned(name);

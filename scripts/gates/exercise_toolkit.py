@@ -377,7 +377,7 @@ def exercise_learn():
     raises(ValueError, "_random_walks", walk_states, walk_actions, 4, face_turns, -1,
            starts="random_walks() argument 'seed' must be")
     raises(TypeError, "_random_walks", walk_states, array.array("b", [0] * 12), 4, face_turns, 7,
-           starts="actions must hold items of format 'B'")
+           starts="actions must hold items of one of the formats 'B'")
     starts = word_rows(solved, 2)
     for turns in (-1, 0, 3):
         assert call("_starting_states", starts, array.array("Q", [5, 6]), turns, face_turns) is None
@@ -385,7 +385,7 @@ def exercise_learn():
     call("_random_walks", walk, array.array("B", [0] * 3), 3, face_turns, 6)
     assert starts[6:] == walk[12:]
     raises(TypeError, "_starting_states", starts, array.array("I", [5, 6]), -1, face_turns,
-           starts="seeds must hold items of format 'QL'")
+           starts="seeds must hold items of one of the formats 'QL'")
     raises(ValueError, "_starting_states", starts, array.array("Q", [5]), -1, face_turns, starts="words holds")
 
     rows = array.array("I", call("faces", scrambled()) + call("faces", zelmo.Cube().X()))
@@ -404,7 +404,7 @@ def exercise_learn():
     for name in ("_stickers", "_facelet_rows", "_one_hot", "_cubie_one_hot"):
         raises(ValueError, name, rows, bytearray(7), starts="out holds 7 items")
         raises(ValueError, name, rows, bytes(960), starts="out is read-only")
-        raises(TypeError, name, rows, array.array("h", [0] * 648), starts="out must hold items of format")
+        raises(TypeError, name, rows, array.array("h", [0] * 648), starts="out must hold items of one of the formats")
         raises(TypeError, name, None, bytearray(960), starts="states must be a buffer")
 
 
