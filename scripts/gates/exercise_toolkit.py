@@ -497,8 +497,9 @@ def exercise_images():
 
 
 # ----- Patterns and goals ------------------------------------------------------
-# Small goals and short searches, so that the tables build in moments under
-# valgrind: the cross, edge orientation, and a goal cube two turns away.
+# Small goals and move sets, so that the tables build in moments under
+# valgrind: the cross with <R, U>, edge orientation; a goal cube only where it
+# fails before any table is built (its answers go out as a pattern's do).
 
 def exercise_patterns():
     cross = call("_pattern_text", "cross")
@@ -517,12 +518,13 @@ def exercise_patterns():
     assert call("_compose", zelmo.Cube().R(), zelmo.Cube().U()) == cube
     assert call("_inverse", cube) == zelmo.Cube().U_prime().R_prime()
     refuses_non_cubes("_inverse")
-    assert call("_solve_to_pattern", cube, cross, 20, -1.0, 2, "", 0, False)[0] == ["R'"]
+    assert call("_solve_to_pattern", cube, cross, 20, -1.0, 2, "R U", 0, False)[0] == ["R'"]
     assert call("_solve_to_pattern", cube, "eo", 20, 1.0, 1, "R U", 1, True) == [[]]
-    assert call("_solve_to_cube", cube, zelmo.Cube(), 20, -1.0, 1, "", 2, False) == [["U'", "R'"]]
-    raises(ValueError, "_solve_to_pattern", cube, "solved", 1, -1.0, 1, "", 0, False, starts="no sequence of at most 1")
+    raises(ValueError, "_solve_to_pattern", zelmo.Cube().F(), "eo", 0, -1.0, 1, "", 2, False,
+           starts="no sequence of at most 0")
     raises(ValueError, "_solve_to_pattern", cube, cross, 20, -1.0, 1, "R X", 0, False, starts="moves: rotation X")
-    raises(ValueError, "_solve_to_cube", zelmo.Cube().F(), zelmo.Cube(), 20, -1.0, 1, "R U", 0, False)
+    raises(ValueError, "_solve_to_cube", cube, zelmo.Cube(), 20, -1.0, 1, "R x", 0, False, starts="moves: rotation X")
+    raises(ValueError, "_solve_to_cube", cube, zelmo.Cube(), 20, -1.0, 1, "R (", 0, False, starts="column 3")
     refuses_non_cubes("_solve_to_pattern", cross, 20, -1.0, 1, "", 0, False)
     refuses_non_cubes("_solve_to_cube", zelmo.Cube(), 20, -1.0, 1, "", 0, False)
     for bad in [("cube", 20), (cross, "20"), (cross, 20, None)]:
@@ -533,7 +535,7 @@ def exercise_patterns():
     raises(ValueError, "_subset_random_cube", 7, "pll", starts="unknown subset 'pll'")
     raises(ValueError, "_subset_scramble", 2**64, "ll")
     raises(TypeError, "_subset_scramble", 7, None)
-    assert zelmo_toolkit.solve_to(cube, zelmo_toolkit.Pattern("cross") & "eo", count=1) == [["R'"]]
+    assert zelmo_toolkit.solve_to(cube, zelmo_toolkit.Pattern("cross") & "eo", moves="R U") == [["R'"]]
 
 
 SECTIONS = [exercise_states, exercise_notation, exercise_solver, exercise_batch, exercise_scrambles,
