@@ -39,9 +39,11 @@
 //     entry before packing), read back from its file in 1.8-3.0 s
 // (Measured on a 2020s x86 server of 15 cores shared with other work.)
 // Speed, random cubes on that machine (bench/cpp/optimal_bench.cpp):
-//   kSortedSlice, 8 threads: SPEED8
-//   kSortedSlice, 1 thread: SPEED1
-//   kPhase1, 8 threads: 8 times the nodes of kSortedSlice, 250 M a second.
+//   kSortedSlice, 8 threads, 100 cubes: median 12 s, 92 within 60 s, the
+//     slowest 99 s; 103 M nodes a second
+//   kSortedSlice, 1 thread: about 8 times as long (49-320 s a cube)
+//   kPhase1, 8 threads: 8 times the nodes of kSortedSlice, 250 M a second
+//   the superflip (20 turns): proved in 513 s on 6 threads
 //
 // Thread safety: any number of threads may solve at once; the first solve
 // without a prepared table builds kPhase1 (seconds) while the others wait.
