@@ -166,7 +166,8 @@ Cube inverse(Cube const& cube);
 enum class Metric { htm, qtm, stm };
 
 struct GoalOptions {
-  // The longest answer accepted, in the metric (0 or more).
+  // The longest answer accepted, in the metric (0 or more; bounds past 254
+  // are searched as 254).
   int max_length = 20;
   // Without a timeout the search goes on until it has proved there is no
   // answer within max_length. With one, it stops then: NoSolution if

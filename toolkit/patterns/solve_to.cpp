@@ -27,6 +27,10 @@ using Stickers = Pattern::Stickers;
 // The most coordinates a search follows at once, over all alternatives.
 constexpr std::size_t kMostViews = 192;
 
+// Longer bounds are searched as this one: the tables hold costs up to it,
+// and the search keeps a node per cost.
+constexpr int kLongestSearch = patterns::kUnreachable - 1;
+
 Cube apply_turns(Cube cube, std::vector<int> const& list) {
   for (int move : list) cube = (cube.*detail::move_named(patterns::turns()[move].name))();
   return cube;
@@ -284,7 +288,7 @@ std::vector<std::vector<std::string>> search_goal(Cube const& start, std::vector
   GoalDomain const domain(start, *plan);
   // The caller's test, and the thread's poll (interrupt.h), which a
   // Python caller's Ctrl-C answers.
-  search::Limits limits{options.max_length, options.count, std::nullopt,
+  search::Limits limits{std::min(options.max_length, kLongestSearch), options.count, std::nullopt,
                         [&options] { return (options.interrupted && options.interrupted()) || interrupt_requested(); }};
   if (options.timeout) {
     limits.deadline = std::chrono::steady_clock::now() +
