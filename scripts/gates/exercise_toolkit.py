@@ -210,6 +210,42 @@ def exercise_cache_errors():
         raise AssertionError("prepare took 5 as a cache")
 
 
+# ----- Optimal solving -------------------------------------------------------
+
+
+def exercise_optimal():
+    """On the small flip-slice table: the others take seconds to build here."""
+    memory = call("_optimal_table_bytes", 0)
+    assert call("_optimal_table_bytes", 2) > call("_optimal_table_bytes", 1) > memory
+    assert call("_prepare_optimal", None, memory) is None
+    short = zelmo.Cube().R().U().F_prime()
+    solutions = call("_solve_optimal", short, -1.0, 2, 5)
+    assert solutions and all(len(s) == 3 and short.apply_moves(StringVector(s)).isSolved() for s in solutions)
+    assert call("_solve_optimal", zelmo.Cube().X(), -1.0, 1, 1) == [[]]
+    assert call("_solve_optimal", scrambled(), 0.0, 1, 1) >= 0  # stopped at once: the length proved
+    raises(ValueError, "_solve_optimal", short, -1.0, 1, 0, text="solve_optimal: count must be 1 or more")
+    raises(ValueError, "_solve_optimal", short, float("nan"), 1, 1)
+    raises(TypeError, "_solve_optimal", short, -1.0, "1", 1)
+    raises(TypeError, "_solve_optimal", short)
+    refuses_non_cubes("_solve_optimal", -1.0, 1, 1)
+    raises(ValueError, "_prepare_optimal", None, memory - 1)
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "optimal.tables")
+        assert call("_prepare_optimal", path, memory) is None
+        assert call("_prepare_optimal", os.fsencode(path), memory) is None
+        missing = os.path.join(folder, "missing", "optimal.tables")
+        raises(FileNotFoundError, "_prepare_optimal", missing, memory,
+               text=f"[Errno 2] No such file or directory: {missing!r}")
+    for bad, error in (("", ValueError), ("a\0b", ValueError), (5, TypeError)):
+        raises(error, "_prepare_optimal", bad, memory)
+    try:
+        zelmo_toolkit.solve_optimal(scrambled(), timeout=0)
+    except zelmo_toolkit.NoSolution as stopped:
+        assert stopped.proved >= 0
+    else:
+        raise AssertionError("solve_optimal went past its timeout")
+
+
 # ----- Scrambles -------------------------------------------------------------
 
 
@@ -503,7 +539,8 @@ def exercise_patterns():
 
 
 SECTIONS = [exercise_states, exercise_notation, exercise_solver, exercise_batch, exercise_scrambles,
-            exercise_learn, exercise_images, exercise_patterns]
+            exercise_learn, exercise_images, exercise_patterns,
+            exercise_optimal]
 
 
 def main():
