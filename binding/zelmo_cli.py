@@ -285,23 +285,28 @@ def _cube_source(arguments, parser):
     return arguments.moves, _cube_of_moves
 
 
-def _prepare(cache):
-    """prepare(cache=...), saying on standard error when it wrote the file."""
+def _prepare(cache, prepare=None, tables="the solver's tables"):
+    """prepare(cache) (by default the solver's), saying on standard error
+    when it wrote the file."""
     before = _file_identity(cache)
     try:
-        _aside(zelmo_toolkit.prepare, cache)
+        _aside(prepare or zelmo_toolkit.prepare, cache)
     except OSError as error:
         raise InputError(f"cannot use the cache file {cache}: {error.strerror}") from None
+    except ValueError as error:
+        raise InputError(error) from None
     after = _file_identity(cache)
     if after != before and before is not None:
         _message(f"the cache file {cache} held no valid tables: rebuilt it")
     elif after != before:
-        _message(f"built the solver's tables into the cache file {cache}")
+        _message(f"built {tables} into the cache file {cache}")
 
 
 def _file_identity(path):
     """What changes when a file is replaced or rewritten; None when there is
-    none."""
+    none (or no path)."""
+    if path is None:
+        return None
     try:
         status = os.stat(path)
     except OSError:
@@ -539,12 +544,7 @@ def _answer_optimal(arguments, parser, text_of, count):
     threads = arguments.threads if arguments.threads is not None else 1 if source == "-" else 0
     if arguments.cache is not None or arguments.memory is not None:
         memory = _OPTIMAL_MEMORY if arguments.memory is None else arguments.memory
-        try:
-            _aside(zelmo_toolkit.prepare_optimal, arguments.cache, memory)
-        except OSError as error:
-            raise InputError(f"cannot use the cache file {arguments.cache}: {error.strerror}") from None
-        except ValueError as error:
-            raise InputError(error) from None
+        _prepare(arguments.cache, lambda cache: zelmo_toolkit.prepare_optimal(cache, memory), "the optimal table")
 
     def answer(text):
         try:

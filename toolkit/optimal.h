@@ -29,17 +29,19 @@
 // axis, distances mod 3 five to a byte:
 //   kFlipSlice: which places hold the middle edges x flip, 64,430
 //     classes: for small memory and quick tests (slow searches)     3.9 MiB
-//     built in tens of milliseconds
-//   kPhase1: which places hold the middle edges x flip, 64,430 classes,
-//     x twist: the exact distance to <U, D, R2, L2, F2, B2>           30.8 MiB
-//     built in 2-3 s on 16 cores, about 13 s on one
+//     built in under 0.1 s
+//   kPhase1: the same x twist: the exact distance to
+//     <U, D, R2, L2, F2, B2>                                         30.8 MiB
+//     built in 0.9-1.6 s on 15 cores
 //   kSortedSlice: those places and the middle edges' order x flip,
-//     1,523,864 classes, x twist                                       727 MiB
-//     built in about a minute on 8 cores (peak memory 3.9 GiB while
-//     building), read back from its file in about 1 s
-// Speed (bench/cpp/optimal_bench.cpp, this machine, 15 shared cores):
-//   see docs/optimal.md; kSortedSlice searches about 10 times fewer nodes
-//   than kPhase1.
+//     1,523,864 classes, x twist                                    728.9 MiB
+//     built in 27-33 s on 15 cores (3.9 GiB at its peak, a byte per
+//     entry before packing), read back from its file in 1.8-3.0 s
+// (Measured on a 2020s x86 server of 15 cores shared with other work.)
+// Speed, random cubes on that machine (bench/cpp/optimal_bench.cpp):
+//   kSortedSlice, 8 threads: SPEED8
+//   kSortedSlice, 1 thread: SPEED1
+//   kPhase1, 8 threads: 8 times the nodes of kSortedSlice, 250 M a second.
 //
 // Thread safety: any number of threads may solve at once; the first solve
 // without a prepared table builds kPhase1 (seconds) while the others wait.

@@ -1,6 +1,6 @@
 // zelmo_optimal_bench: optimal solving's figures against its goals. Over
-// random_cube(2026 + i), i < --cubes, with the table of --size (phase1 or
-// sorted-slice), read from --tables FILE when given (built and written
+// random_cube(2026 + i), i < --cubes, with the table of --size (flip-slice,
+// phase1 or sorted-slice), read from --tables FILE when given (built and written
 // there on the first run, which it reports), on --threads threads: each
 // cube's time, length and nodes, then the median and largest time, the
 // length distribution and nodes per second. --superflip solves the
@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "cubies.h"
 #include "optimal.h"
 #include "scramble.h"
 
@@ -62,6 +63,16 @@ void summary(std::vector<Run> runs, unsigned threads) {
   std::printf("\n");
 }
 
+constexpr char const* kSizeNames[] = {"flip-slice", "phase1", "sorted-slice"};
+
+bool size_named(char const* name, zelmo::OptimalTableSize& size) {
+  for (int s = 0; s < 3; ++s) {
+    if (std::strcmp(name, kSizeNames[s]) == 0) size = static_cast<zelmo::OptimalTableSize>(s);
+    if (std::strcmp(name, kSizeNames[s]) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,11 +85,11 @@ int main(int argc, char** argv) {
     std::string const arg = argv[i];
     if (arg == "--cubes" && i + 1 < argc) cubes = std::atoi(argv[++i]);
     else if (arg == "--threads" && i + 1 < argc) threads = static_cast<unsigned>(std::atoi(argv[++i]));
-    else if (arg == "--size" && i + 1 < argc) size = std::strcmp(argv[++i], "phase1") == 0 ? zelmo::OptimalTableSize::kPhase1 : zelmo::OptimalTableSize::kSortedSlice;
+    else if (arg == "--size" && i + 1 < argc && size_named(argv[i + 1], size)) ++i;
     else if (arg == "--tables" && i + 1 < argc) tables = argv[++i];
     else if (arg == "--superflip") superflip = true;
     else {
-      std::fprintf(stderr, "usage: %s [--cubes N] [--threads T] [--size phase1|sorted-slice] [--tables FILE] [--superflip]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--cubes N] [--threads T] [--size flip-slice|phase1|sorted-slice] [--tables FILE] [--superflip]\n", argv[0]);
       return 2;
     }
   }
@@ -86,14 +97,14 @@ int main(int argc, char** argv) {
   Clock::time_point const start = Clock::now();
   if (tables.empty()) zelmo::prepare_optimal(size);
   else zelmo::prepare_optimal(tables, size);
-  std::printf("table %s: %.1f MiB, %s in %.2f s\n", size == zelmo::OptimalTableSize::kPhase1 ? "phase1" : "sorted-slice",
+  std::printf("table %s: %.1f MiB, %s in %.2f s\n", kSizeNames[static_cast<int>(size)],
               static_cast<double>(zelmo::optimal_table_bytes(size)) / (1 << 20),
               existed ? "read (or rebuilt)" : "built", seconds_since(start));
   std::fflush(stdout);
   if (superflip) {
-    Cube flipped = Cube().apply_moves({"U", "R2", "F", "B", "R", "B2", "R", "U2", "L", "B2", "R", "U'", "D'", "R2",
-                                       "F", "R'", "L", "B2", "U2", "F2"});
-    Run const r = timed(flipped, threads);
+    zelmo::Cubies every_edge_flipped = zelmo::solved_cubies();
+    every_edge_flipped.flip.fill(1);
+    Run const r = timed(zelmo::cube_of(every_edge_flipped), threads);
     std::printf("superflip: %d moves in %.2f s (goal 20 in 60 s on 8 threads), %.1f M nodes/s\n", r.length, r.seconds,
                 static_cast<double>(r.nodes) / r.seconds / 1e6);
     std::fflush(stdout);

@@ -210,6 +210,42 @@ def exercise_cache_errors():
         raise AssertionError("prepare took 5 as a cache")
 
 
+# ----- Optimal solving -------------------------------------------------------
+
+
+def exercise_optimal():
+    """On the small flip-slice table: the others take seconds to build here."""
+    memory = call("_optimal_table_bytes", 0)
+    assert call("_optimal_table_bytes", 2) > call("_optimal_table_bytes", 1) > memory
+    assert call("_prepare_optimal", None, memory) is None
+    short = zelmo.Cube().R().U().F_prime()
+    solutions = call("_solve_optimal", short, -1.0, 2, 5)
+    assert solutions and all(len(s) == 3 and short.apply_moves(StringVector(s)).isSolved() for s in solutions)
+    assert call("_solve_optimal", zelmo.Cube().X(), -1.0, 1, 1) == [[]]
+    assert call("_solve_optimal", scrambled(), 0.0, 1, 1) >= 0  # stopped at once: the length proved
+    raises(ValueError, "_solve_optimal", short, -1.0, 1, 0, text="solve_optimal: count must be 1 or more")
+    raises(ValueError, "_solve_optimal", short, float("nan"), 1, 1)
+    raises(TypeError, "_solve_optimal", short, -1.0, "1", 1)
+    raises(TypeError, "_solve_optimal", short)
+    refuses_non_cubes("_solve_optimal", -1.0, 1, 1)
+    raises(ValueError, "_prepare_optimal", None, memory - 1)
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "optimal.tables")
+        assert call("_prepare_optimal", path, memory) is None
+        assert call("_prepare_optimal", os.fsencode(path), memory) is None
+        missing = os.path.join(folder, "missing", "optimal.tables")
+        raises(FileNotFoundError, "_prepare_optimal", missing, memory,
+               text=f"[Errno 2] No such file or directory: {missing!r}")
+    for bad, error in (("", ValueError), ("a\0b", ValueError), (5, TypeError)):
+        raises(error, "_prepare_optimal", bad, memory)
+    try:
+        zelmo_toolkit.solve_optimal(scrambled(), timeout=0)
+    except zelmo_toolkit.NoSolution as stopped:
+        assert stopped.proved >= 0
+    else:
+        raise AssertionError("solve_optimal went past its timeout")
+
+
 # ----- Scrambles -------------------------------------------------------------
 
 
@@ -461,8 +497,9 @@ def exercise_images():
 
 
 # ----- Patterns and goals ------------------------------------------------------
-# Small goals and short searches, so that the tables build in moments under
-# valgrind: the cross, edge orientation, and a goal cube two turns away.
+# Small goals and move sets, so that the tables build in moments under
+# valgrind: the cross with <R, U>, edge orientation; a goal cube only where it
+# fails before any table is built (its answers go out as a pattern's do).
 
 def exercise_patterns():
     cross = call("_pattern_text", "cross")
@@ -481,12 +518,13 @@ def exercise_patterns():
     assert call("_compose", zelmo.Cube().R(), zelmo.Cube().U()) == cube
     assert call("_inverse", cube) == zelmo.Cube().U_prime().R_prime()
     refuses_non_cubes("_inverse")
-    assert call("_solve_to_pattern", cube, cross, 20, -1.0, 2, "", 0, False)[0] == ["R'"]
+    assert call("_solve_to_pattern", cube, cross, 20, -1.0, 2, "R U", 0, False)[0] == ["R'"]
     assert call("_solve_to_pattern", cube, "eo", 20, 1.0, 1, "R U", 1, True) == [[]]
-    assert call("_solve_to_cube", cube, zelmo.Cube(), 20, -1.0, 1, "", 2, False) == [["U'", "R'"]]
-    raises(ValueError, "_solve_to_pattern", cube, "solved", 1, -1.0, 1, "", 0, False, starts="no sequence of at most 1")
+    raises(ValueError, "_solve_to_pattern", zelmo.Cube().F(), "eo", 0, -1.0, 1, "", 2, False,
+           starts="no sequence of at most 0")
     raises(ValueError, "_solve_to_pattern", cube, cross, 20, -1.0, 1, "R X", 0, False, starts="moves: rotation X")
-    raises(ValueError, "_solve_to_cube", zelmo.Cube().F(), zelmo.Cube(), 20, -1.0, 1, "R U", 0, False)
+    raises(ValueError, "_solve_to_cube", cube, zelmo.Cube(), 20, -1.0, 1, "R x", 0, False, starts="moves: rotation X")
+    raises(ValueError, "_solve_to_cube", cube, zelmo.Cube(), 20, -1.0, 1, "R (", 0, False, starts="column 3")
     refuses_non_cubes("_solve_to_pattern", cross, 20, -1.0, 1, "", 0, False)
     refuses_non_cubes("_solve_to_cube", zelmo.Cube(), 20, -1.0, 1, "", 0, False)
     for bad in [("cube", 20), (cross, "20"), (cross, 20, None)]:
@@ -497,11 +535,12 @@ def exercise_patterns():
     raises(ValueError, "_subset_random_cube", 7, "pll", starts="unknown subset 'pll'")
     raises(ValueError, "_subset_scramble", 2**64, "ll")
     raises(TypeError, "_subset_scramble", 7, None)
-    assert zelmo_toolkit.solve_to(cube, zelmo_toolkit.Pattern("cross") & "eo", count=1) == [["R'"]]
+    assert zelmo_toolkit.solve_to(cube, zelmo_toolkit.Pattern("cross") & "eo", moves="R U") == [["R'"]]
 
 
 SECTIONS = [exercise_states, exercise_notation, exercise_solver, exercise_batch, exercise_scrambles,
-            exercise_learn, exercise_images, exercise_patterns]
+            exercise_learn, exercise_images, exercise_patterns,
+            exercise_optimal]
 
 
 def main():

@@ -140,8 +140,13 @@ def zelmo_cli(*arguments, stdin=""):
                           capture_output=True, text=True, encoding="utf-8", timeout=60)
 
 
-def test_the_command_line_prints_shortest_solutions_and_distances():
+def test_the_command_line_prints_shortest_solutions_and_distances(tmp_path):
     small = ("--memory", str(toolkit.FLIP_SLICE_TABLE_BYTES))
+    cache = tmp_path / "optimal.tables"
+    run = zelmo_cli("distance", "--moves", "R U", "--cache", str(cache), *small)
+    assert (run.returncode, run.stdout, run.stderr) == (0, "2\n", f"zelmo: built the optimal table into the cache file {cache}\n")
+    run = zelmo_cli("distance", "--moves", "R U", "--cache", str(cache), *small)
+    assert (run.returncode, run.stdout, run.stderr) == (0, "2\n", "")
     run = zelmo_cli("distance", "--moves", "R U F", *small)
     assert (run.returncode, run.stdout, run.stderr) == (0, "3\n", "")
     run = zelmo_cli("solve", "--optimal", "--count", "9", "--moves", "U D", *small)
