@@ -188,7 +188,7 @@ bool lane_kernel_runs() {
 
 void use_lane_kernel(bool use) { lane_kernel_wanted.store(use, std::memory_order_relaxed); }
 
-LanePrograms::LanePrograms(std::span<CompiledMoves const> programs) : programs_(programs.size()), rounds_(0) {
+LanePrograms::LanePrograms(std::span<CompiledMoves const> programs) : rounds_(0) {
   for (CompiledMoves const& program : programs) rounds_ = std::max(rounds_, rounds_of(program));
   std::size_t const stride = kLanes * (1 + 3 * rounds_);
   lanes_.assign(stride * programs.size(), 0);
@@ -221,16 +221,6 @@ ZELMO_LANES void LanePrograms::turn_each(uint32_t* rows, uint32_t const* which, 
   for (std::size_t first = 0; first < count; first += kBlockRows) {
     turn_block(rows + kRowWords * first, std::min(kBlockRows, count - first), rounds_,
                [&](std::size_t i) { return lanes_.data() + stride * which[first + i]; });
-  }
-}
-
-ZELMO_LANES void LanePrograms::children(uint32_t const* rows, std::size_t count, uint32_t* children) const {
-  std::size_t const stride = kLanes * (1 + 3 * rounds_);
-  for (std::size_t i = 0; i < count; ++i) {
-    auto const row = load_row(rows + kRowWords * i);
-    for (std::size_t p = 0; p < programs_; ++p, children += kRowWords) {
-      store_row(children, turned_row(lanes_.data() + stride * p, rounds_, row));
-    }
   }
 }
 

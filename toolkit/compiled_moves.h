@@ -2,7 +2,7 @@
 // the whole-word steps its permutation of a row's 192 bits makes, and
 // those steps arranged for a kernel that turns one row in one vector
 // register, for batch moves (batch.cpp) and the learners' functions
-// (learn.cpp). Not installed.
+// (step_batch in learn.cpp). Not installed.
 //
 // The lane kernel holds a row's six words in six 32-bit lanes and builds
 // the result in rounds: each round gathers one source word into every
@@ -75,11 +75,7 @@ class LanePrograms {
   // Each row turned in place by the program of its entry in `which`.
   void turn_each(uint32_t* rows, uint32_t const* which, std::size_t count) const;
 
-  // Row i turned by program p goes to row i * programs + p of `children`.
-  void children(uint32_t const* rows, std::size_t count, uint32_t* children) const;
-
  private:
-  std::size_t programs_;
   std::size_t rounds_;
   // For each program: the kept bits, then for each round the source word,
   // the rotation and the mask of each lane; 8 lanes each, two unused.

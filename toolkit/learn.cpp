@@ -54,14 +54,15 @@ void check_actions(std::span<Action const> actions, std::size_t moves) {
 }
 
 // Compiling one move for the lane kernel takes a few microseconds, about
-// what it saves on this many turns.
-constexpr std::size_t kTurnsPerCompiledMove = 512;
+// what it saves on this many rows.
+constexpr std::size_t kRowsPerCompiledMove = 512;
 
-// Each move compiled for the lane kernel, where it runs and `turns` (the
-// rows turned, times the moves each when every row takes every move) pay
-// for compiling them; otherwise none.
-std::optional<LanePrograms> lane_programs(std::span<Move const> moves, std::size_t turns) {
-  if (!detail::lane_kernel_runs() || turns < kTurnsPerCompiledMove * moves.size()) return std::nullopt;
+// Each move compiled for the lane kernel, where it runs and the rows pay
+// for compiling them; otherwise none. Rows that each take a move of their
+// own run the same code on the lane kernel, where the model's kernels
+// would each be an indirect jump that the processor cannot foresee.
+std::optional<LanePrograms> lane_programs(std::span<Move const> moves, std::size_t rows) {
+  if (!detail::lane_kernel_runs() || rows < kRowsPerCompiledMove * moves.size()) return std::nullopt;
   std::vector<detail::CompiledMoves> programs;
   programs.reserve(moves.size());
   for (Move const& move : moves) programs.push_back(detail::compiled({&move, 1}));
@@ -133,8 +134,8 @@ Followers followers_of(std::span<std::string const> names, std::size_t length) {
 }
 
 // One walk of `length` steps: each state after its step goes to `states`
-// (nullptr: only the last, to `last`), each move's index to `actions`
-// (nullptr: nowhere).
+// and each move's index to `actions` (nullptr: nowhere); returns the last
+// state.
 struct Walk {
   std::span<Move const> moves;
   Followers const& followers;
@@ -203,10 +204,8 @@ void expand(std::span<uint32_t const> words, std::span<uint32_t> children,
   std::size_t const rows = detail::row_count(words.size());
   check_size("children", children.size(), words.size() * moves.size());
   std::vector<Move> const resolved = detail::resolved(moves);
-  if (std::optional<LanePrograms> const programs = lane_programs(resolved, rows * resolved.size())) {
-    programs->children(words.data(), rows, children.data());
-    return;
-  }
+  // Each row takes the moves in the same order, which the model's own
+  // kernels do faster than the lane kernel does.
   uint32_t* child = children.data();
   for (std::size_t row = 0; row < rows; ++row) {
     Cube const parent = cube_at(words.data() + kRowWords * row);

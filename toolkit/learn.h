@@ -21,10 +21,11 @@
 // of the 54 names apply_moves takes (quarter turns only, all 54, ...),
 // looked up once per call. Every row is turned exactly as Cube's own moves
 // turn it. Where the processor runs AVX-512 (F, VL) and BMI2, step_batch
-// and expand compile each move, a few microseconds apiece, into a kernel
-// that turns a row in one vector register, when the rows are enough to pay
-// for it (512 turns a move); 100,000 steps then take about half a
-// millisecond on one core. Elsewhere each row is turned by Cube's moves.
+// compiles each move, a few microseconds apiece, into a kernel that turns
+// a row in one vector register with no branch, when the rows are enough
+// to pay for it (512 rows a move); 100,000 steps then take about half a
+// millisecond on one core. Elsewhere, and in expand, whose rows all take
+// the moves in one order, each row is turned by Cube's own moves.
 //
 // Errors: every function checks all of its arguments (sizes, names,
 // actions, and for cubie_one_hot every row) before it writes anything, and

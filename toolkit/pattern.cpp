@@ -178,6 +178,17 @@ Stickers parse_alternative(std::string_view text, std::size_t& column) {
   return s;
 }
 
+// Adds an alternative unless it is there already; more than
+// kMostAlternatives is an error, before a search could build tables for
+// each.
+void add_alternative(std::vector<Stickers>& alternatives, Stickers const& s) {
+  if (std::find(alternatives.begin(), alternatives.end(), s) != alternatives.end()) return;
+  if (alternatives.size() == kMostAlternatives) {
+    throw std::invalid_argument("a pattern of more than " + std::to_string(kMostAlternatives) + " alternatives");
+  }
+  alternatives.push_back(s);
+}
+
 bool looks_like_name(std::string_view text) {
   return !text.empty() && text.size() != 54 && text.find('|') == std::string_view::npos &&
          std::all_of(text.begin(), text.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
@@ -204,7 +215,7 @@ Pattern Pattern::parse(std::string_view text) {
   while (true) {
     std::size_t const bar = text.find('|', start);
     Stickers const s = parse_alternative(text.substr(start, bar - start), column);
-    if (std::find(alternatives.begin(), alternatives.end(), s) == alternatives.end()) alternatives.push_back(s);
+    add_alternative(alternatives, s);
     if (bar == std::string_view::npos) break;
     start = bar + 1;
     ++column;
@@ -254,7 +265,7 @@ Pattern operator&(Pattern const& a, Pattern const& b) {
         s[i] = x[i] & y[i];
         if (!s[i]) throw std::invalid_argument("the patterns leave sticker " + place_name(i) + " no colour");
       }
-      if (std::find(both.begin(), both.end(), s) == both.end()) both.push_back(s);
+      add_alternative(both, s);
     }
   }
   return Pattern(std::move(both));

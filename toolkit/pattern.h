@@ -111,6 +111,9 @@
 
 namespace zelmo {
 
+// The most alternatives a pattern may have.
+inline constexpr std::size_t kMostAlternatives = 64;
+
 class Pattern {
  public:
   // For each sticker in facelet order, a bit per face (bit f for face f in
@@ -119,9 +122,9 @@ class Pattern {
 
   // The pattern of a text as described above, or of a name. Throws
   // std::invalid_argument: "column 7: 'x' is no pattern letter (U R F D L B
-  // ? u r f m e s)", "pattern of 53 characters: 54 are needed", "centre
-  // R4 must admit R", or for a name: "unknown pattern 'crosss': the names
-  // are solved, cross, ...".
+  // ? u r f m e s)", "a pattern of 53 characters: 54 are needed", "centre
+  // R4 must admit R", "a pattern of more than 64 alternatives", or for a
+  // name: "unknown pattern 'crosss': the names are solved, cross, ...".
   static Pattern parse(std::string_view text);
   static Pattern named(std::string_view name);
   static std::vector<std::string> const& names();
@@ -137,7 +140,7 @@ class Pattern {
   // Both patterns at once: every alternative of one with every alternative
   // of the other. Throws std::invalid_argument when a pair leaves a sticker
   // no colour (a pattern nothing matches); pairs equal to an earlier one
-  // are dropped.
+  // are dropped. More than kMostAlternatives is std::invalid_argument too.
   friend Pattern operator&(Pattern const& a, Pattern const& b);
 
   bool operator==(Pattern const&) const = default;
@@ -166,7 +169,8 @@ Cube inverse(Cube const& cube);
 enum class Metric { htm, qtm, stm };
 
 struct GoalOptions {
-  // The longest answer accepted, in the metric (0 or more).
+  // The longest answer accepted, in the metric (0 or more; bounds past 254
+  // are searched as 254).
   int max_length = 20;
   // Without a timeout the search goes on until it has proved there is no
   // answer within max_length. With one, it stops then: NoSolution if

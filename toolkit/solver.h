@@ -143,10 +143,13 @@ void prepare();
 // solutions stay the same with or without the exact tables; only their
 // speed changes. Thread-safe; solve calls under way go on with the tables
 // they started with. The checks guard against damage, not against a file
-// made to deceive: such a file can slow solve or hide solutions from it
-// (NoSolution), but not make it read outside its tables or return a wrong
-// solution, since the search records a solution only where the cube's
-// pieces are solved.
+// made to deceive: such a file can slow solve, or hide solutions of fewer
+// than 20 turns from it (NoSolution), but not make it read outside its
+// tables or return a wrong solution, since the search records a solution
+// only where the cube's pieces are solved. Every cube has a solution of 20
+// turns, so where a search with a file's tables finds none at max_length 20
+// or more without a timeout, solve searches again with tables built in the
+// process (built once, about 220 ms) and answers from those.
 void prepare(std::filesystem::path const& cache_file);
 
 }  // namespace zelmo

@@ -158,6 +158,17 @@ TEST(Pattern, BadTextIsRefusedWithWhereAndWhat) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
   }
+  // 65 different alternatives: the solved cube with two stickers left open.
+  std::string many;
+  for (int i = 0, count = 0; i < 54 && count < 65; ++i) {
+    for (int j = i + 1; j < 54 && count < 65; ++j) {
+      if (i % 9 == 4 || j % 9 == 4) continue;
+      std::string text = solved;
+      text[i] = text[j] = '?';
+      many += (count++ ? "|" : "") + text;
+    }
+  }
+  EXPECT_THROW(Pattern::parse(many), std::invalid_argument);
   EXPECT_THROW(Pattern::named("cross") & Pattern::parse(std::string(4, '?') + "U" + std::string(23, '?') + "U" +
                                                          std::string(25, '?')),
                std::invalid_argument);

@@ -78,7 +78,7 @@ def test_solve_to_gives_the_shortest_answers_that_reach_the_goal():
     assert solve_to(apply(zelmo.Cube(), "M2 U M2"), "solved", moves="M U", metric="stm")[0] == ["M2", "U'", "M2"]
     goal = apply(cube, "B2 R")
     assert solve_to(cube, goal) == [["B2", "R"]]
-    assert solve_to(apply(zelmo.Cube(), "X2"), "cross") == [[]]
+    assert solve_to(apply(zelmo.Cube(), "X2"), "cross", max_length=10**30) == [[]]
     assert len(solve_to(apply(zelmo.Cube(), "X2 R"), "cross", any_orientation=True)[0]) == 0
 
 

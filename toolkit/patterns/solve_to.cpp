@@ -27,6 +27,14 @@ using Stickers = Pattern::Stickers;
 // The most coordinates a search follows at once, over all alternatives.
 constexpr std::size_t kMostViews = 192;
 
+// The most alternatives of a search that are no rotation of another's
+// (with slices in the move set, every alternative and holding).
+constexpr std::size_t kMostBases = 24;
+
+// Longer bounds are searched as this one: the tables hold costs up to it,
+// and the search keeps a node per cost.
+constexpr int kLongestSearch = patterns::kUnreachable - 1;
+
 Cube apply_turns(Cube cube, std::vector<int> const& list) {
   for (int move : list) cube = (cube.*detail::move_named(patterns::turns()[move].name))();
   return cube;
@@ -99,8 +107,22 @@ class SearchPlan {
   SearchPlan(std::vector<Stickers> const& alternatives, MoveSet const& moves)
       : alternatives_(alternatives), moves_(moves) {
     for (std::size_t r = 0; r < rotations().size(); ++r) maps_.push_back(conjugated_moves(moves, rotations()[r]));
+    std::vector<std::pair<Stickers, int>> seen;
+    std::vector<Stickers> bases;
     for (Stickers const& stickers : alternatives) {
-      auto const [base, rotation] = canonical(stickers);
+      seen.push_back(canonical(stickers));
+      if (std::find(bases.begin(), bases.end(), seen.back().first) == bases.end()) bases.push_back(seen.back().first);
+    }
+    // Each base gets tables of its own: refused before any is built.
+    if (bases.size() > kMostBases) {
+      throw std::invalid_argument("the goal has " + std::to_string(bases.size()) +
+                                  " alternatives with tables of their own; at most " + std::to_string(kMostBases) +
+                                  " are searched");
+    }
+    // A base's tables take up to about a second: Ctrl-C is answered between
+    // them (interrupt.h).
+    for (auto const& [base, rotation] : seen) {
+      if (interrupt_requested()) throw Interrupted();
       use(patterns::tables_for(base, moves), rotation);
     }
     follows_.assign(moves.size() * (moves.size() + 1), false);
@@ -284,7 +306,7 @@ std::vector<std::vector<std::string>> search_goal(Cube const& start, std::vector
   GoalDomain const domain(start, *plan);
   // The caller's test, and the thread's poll (interrupt.h), which a
   // Python caller's Ctrl-C answers.
-  search::Limits limits{options.max_length, options.count, std::nullopt,
+  search::Limits limits{std::min(options.max_length, kLongestSearch), options.count, std::nullopt,
                         [&options] { return (options.interrupted && options.interrupted()) || interrupt_requested(); }};
   if (options.timeout) {
     limits.deadline = std::chrono::steady_clock::now() +

@@ -100,6 +100,16 @@ std::atomic<solver::ExactTables const*>& exact_tables() {
   return table;
 }
 
+// Whether those came from a table file, set before they are published.
+std::atomic<bool>& exact_tables_from_file() {
+  static std::atomic<bool> from_file{false};
+  return from_file;
+}
+
+// Every cube has a solution of at most this many face turns (a proven
+// bound), so no true bounds can leave a cube unsolved at this length.
+constexpr int kEveryCubesDistance = 20;
+
 // A table file holds the pruning tables of Tables in their order, then the
 // exact tables' blocks.
 std::vector<solver::Block> file_blocks(solver::Tables const& t, solver::ExactTables const& exact) {
@@ -169,18 +179,27 @@ std::vector<std::string> solve(Cube const& cube, SolveOptions const& options) {
   if (pieces == solved_cubies()) return {};
   std::array<Cubies, 6> views = views_of(cube);
   // The budget is the search's: a first call builds the tables before it.
-  solver::Tables const& tables = solver::tables();
+  solver::Tables const* tables = &solver::tables();
   solver::ExactTables const* exact = exact_tables().load(std::memory_order_acquire);
   std::optional<Clock::time_point> deadline = deadline_of(options);
-  std::array<solver::Phase1, 6> const roots = solver::phase1_roots(tables, exact, views);
-  std::optional<solver::Found> found = solver::two_phase(tables, exact, views, roots, options.max_length, deadline);
+  std::array<solver::Phase1, 6> roots = solver::phase1_roots(*tables, exact, views);
+  std::optional<solver::Found> found = solver::two_phase(*tables, exact, views, roots, options.max_length, deadline);
+  bool const file_bounds = tables->from_file || (exact && exact_tables_from_file().load());
+  if (!found && !deadline && options.max_length >= kEveryCubesDistance && file_bounds) {
+    // Bounds that leave a cube unsolved here are not true bounds: a table
+    // file made to deceive. The tables built in this process answer.
+    tables = &solver::built_tables();
+    exact = nullptr;
+    roots = solver::phase1_roots(*tables, exact, views);
+    found = solver::two_phase(*tables, exact, views, roots, options.max_length, deadline);
+  }
   if (!found) throw no_solution(options, deadline && Clock::now() >= *deadline);
   // With a budget the search itself goes on for shorter solutions.
   int const shorter = std::min(static_cast<int>(found->moves.size()) - 1, kShortSearch);
   solver::RuledOut const ruled_out{found->phase1_length, found->view >= kAxes.size()};
   if (!deadline && solver::fewest_turns(ruled_out) <= shorter) {
     std::optional<std::vector<int>> near =
-        solver::shortest_solution(tables, exact, axis_views(views, roots), ruled_out, shorter, kShortSearchNodes);
+        solver::shortest_solution(*tables, exact, axis_views(views, roots), ruled_out, shorter, kShortSearchNodes);
     if (near) return own_names({0, *near, 0});
   }
   return own_names(*found);
@@ -213,7 +232,10 @@ void prepare(std::filesystem::path const& cache_file) {
   if (!exact && blocks) {
     exact = take_exact(t, *blocks);
     file_is_good = exact != nullptr;
-    if (exact) exact_tables().store(exact);
+    if (exact) {
+      exact_tables_from_file().store(true);
+      exact_tables().store(exact);
+    }
   }
   if (!file_is_good) {
     // Checked first, so that a place that cannot be written fails before

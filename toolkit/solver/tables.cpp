@@ -229,22 +229,46 @@ uint64_t Tables::fingerprint() const {
 
 Tables const& tables() { return tables(nullptr); }
 
-Tables const& tables(std::function<bool(Tables&)> const& load) {
-  // Not std::call_once: a fork during the build would leave the child's
-  // flag taken for ever. A child builds its own.
-  static detail::ForkSafeMutex building;
-  static std::atomic<Tables const*> built{nullptr};
-  if (Tables const* t = built.load(std::memory_order_acquire)) return *t;
-  std::lock_guard<detail::ForkSafeMutex> hold(building);
-  if (Tables const* t = built.load(std::memory_order_acquire)) return *t;
+namespace {
+
+std::unique_ptr<Tables> make_tables(std::function<bool(Tables&)> const& load) {
   auto t = std::make_unique<Tables>();
   build_moves(*t);
-  if (!load || !load(*t)) {
+  t->from_file = load && load(*t);
+  if (!t->from_file) {
     build_phase1_depths(*t);
     build_phase2_depths(*t);
   }
+  return t;
+}
+
+// The tables `built` holds, made by `make` on the first call; later calls
+// wait for it. Not std::call_once: a fork during the build would leave the
+// child's flag taken for ever. A child builds its own.
+template <class Make>
+Tables const& made_once(std::atomic<Tables const*>& built, detail::ForkSafeMutex& building, Make const& make) {
+  if (Tables const* t = built.load(std::memory_order_acquire)) return *t;
+  std::lock_guard<detail::ForkSafeMutex> hold(building);
+  if (Tables const* t = built.load(std::memory_order_acquire)) return *t;
+  std::unique_ptr<Tables> t = make();
   built.store(t.get(), std::memory_order_release);
   return *t.release();
+}
+
+}  // namespace
+
+Tables const& tables(std::function<bool(Tables&)> const& load) {
+  static detail::ForkSafeMutex building;
+  static std::atomic<Tables const*> built{nullptr};
+  return made_once(built, building, [&] { return make_tables(load); });
+}
+
+Tables const& built_tables() {
+  Tables const& shared = tables();
+  if (!shared.from_file) return shared;
+  static detail::ForkSafeMutex building;
+  static std::atomic<Tables const*> built{nullptr};
+  return made_once(built, building, [] { return make_tables(nullptr); });
 }
 
 }  // namespace zelmo::solver

@@ -71,6 +71,10 @@ struct Tables {
   Depths corner_slice_depth, edge_slice_depth;  // with the slice permutation
   Depths corner_d_edges_depth, edge_d_corners_depth;
 
+  // Whether the pruning tables came from a table file: only tables built
+  // here are known to be true bounds.
+  bool from_file = false;
+
   // Bytes held by all the tables.
   std::size_t bytes() const;
 
@@ -105,6 +109,11 @@ Tables const& tables();
 // built to `load`, which may fill every pruning table (from a file) and
 // return true; when it returns false they are built.
 Tables const& tables(std::function<bool(Tables&)> const& load);
+
+// Tables built in this process, never read from a file: tables() itself
+// when it was built, otherwise a second set built on the first call (about
+// 220 ms, 6.9 MiB). Thread-safe.
+Tables const& built_tables();
 
 }  // namespace zelmo::solver
 
