@@ -61,6 +61,12 @@
 //   eo       the twelve flips: 2,048 values                 0.1 MiB    3 ms
 //   dr       twist x flip 4,478,976, twist x the middle edges'
 //            places 1,082,565, flip x those places 1,013,760  6.6 MiB  0.5 s
+//            none once prepare(cache_file) (solver.h) has loaded the
+//            solver's exact tables: their exact distance to the group
+//            bounds any goal of exactly dr's constraints, in any holding,
+//            with the 18 face turns in htm, so the search walks straight
+//            to the answers (median 0.007 ms, max 0.04 ms, against 0.1 ms
+//            and 1.9 ms with the tables above)
 // A table holds at most 8 Mi values (patterns/plan.h): the pieces of larger
 // patterns (f2l, oll, solved, a goal cube) go in several smaller tables,
 // whose bound is weaker, so long distances to them take a timeout. With

@@ -1,7 +1,8 @@
 // The solver's exact tables, built once for the whole process by
 // prepare(file) (seconds): their distances are the true ones and alike for
 // cubes the symmetries make alike; the file is read back, not rebuilt, and
-// a damaged one is replaced by the same bytes; solutions do not change.
+// a damaged one is replaced by the same bytes; solutions do not change,
+// nor do the pattern search's answers for dr, which then walks them.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "cubies.h"
+#include "pattern.h"
+#include "patterns/tables.h"
 #include "scramble.h"
 #include "solver.h"
 #include "solver/exact_tables.h"
@@ -26,6 +29,16 @@ namespace fs = std::filesystem;
 using namespace zelmo::solver;
 
 constexpr int kCubes = 60;
+
+using Answers = std::vector<std::vector<std::string>>;
+
+// The dr answers asked for: three of them, as held and in any holding.
+Answers dr_answers(Cube const& cube, bool any_orientation) {
+  zelmo::GoalOptions options;
+  options.count = 3;
+  options.any_orientation = any_orientation;
+  return zelmo::solve_to(cube, zelmo::Pattern::named("dr"), options);
+}
 
 // A name of this run's own, so that builds testing at once do not meet.
 fs::path temporary(std::string const& name) {
@@ -44,11 +57,15 @@ struct Shared {
   fs::path file = temporary("exact-tables.bin");
   std::vector<Cube> cubes;
   std::vector<std::vector<std::string>> small_solutions;
+  std::vector<std::array<Answers, 2>> own_dr_answers;  // with the pattern's own tables
   std::optional<ExactTables> exact;
 
   Shared() {
     for (int i = 0; i < kCubes; ++i) cubes.push_back(zelmo::random_cube(7000 + static_cast<uint64_t>(i)));
-    for (Cube const& cube : cubes) small_solutions.push_back(zelmo::solve(cube));
+    for (Cube const& cube : cubes) {
+      small_solutions.push_back(zelmo::solve(cube));
+      own_dr_answers.push_back({dr_answers(cube, false), dr_answers(cube, true)});
+    }
     fs::remove(file);
     zelmo::prepare(file);
     std::vector<std::size_t> sizes = tables().depth_bytes();
@@ -152,6 +169,28 @@ TEST(ExactTables, SolutionsAreTheSameWithThem) {
   for (int i = 0; i < kCubes; ++i) {
     EXPECT_EQ(zelmo::solve(shared().cubes[i]), shared().small_solutions[i]) << "cube " << i;
   }
+}
+
+// The exact distance and the pattern's own tables are both true bounds, so
+// the searches meet the same answers in the same order.
+TEST(ExactTables, DrAnswersAreTheSameWithThem) {
+  zelmo::Pattern const dr = zelmo::Pattern::named("dr");
+  for (int i = 0; i < kCubes; ++i) {
+    for (bool any : {false, true}) {
+      Answers const answers = dr_answers(shared().cubes[i], any);
+      EXPECT_EQ(answers, shared().own_dr_answers[i][any]) << "cube " << i << (any ? " in any holding" : "");
+      for (auto const& answer : answers) EXPECT_TRUE(zelmo::matches(shared().cubes[i].apply_moves(answer), dr, any));
+    }
+  }
+  // dr in other letters (centres as faces) is the same goal, and gets the
+  // exact distance too rather than tables of its own.
+  std::string text = dr.to_string();
+  text[4] = 'U';
+  text[3 * 9 + 4] = 'D';
+  std::size_t const bytes = zelmo::patterns::table_bytes();
+  Answers const answers = zelmo::solve_to(shared().cubes[0], zelmo::Pattern::parse(text));
+  EXPECT_EQ(answers[0].size(), shared().own_dr_answers[0][0][0].size());
+  EXPECT_EQ(zelmo::patterns::table_bytes(), bytes) << "tables were built for a goal that is dr";
 }
 
 TEST(ExactTables, AGoodFileIsReadAndABadOneReplaced) {

@@ -205,6 +205,10 @@ Plan plan_for(Allowed const& allowed, MoveSet const& moves) {
   return plan;
 }
 
+bool same_constraints(Pattern::Stickers const& a, Pattern::Stickers const& b) {
+  return Allowed(a, 1) == Allowed(b, 1);
+}
+
 GoalValues goal_values(Coordinate const& coordinate, Allowed const& allowed, int frames) {
   CoordinateSpec const& spec = coordinate.spec();
   Kind const kind = kind_of(spec.edges);

@@ -38,6 +38,7 @@ class Allowed {
   bool operator()(int frame, bool edges, int place, int piece, int turn) const {
     return ok_[(((static_cast<std::size_t>(frame) * 2 + edges) * 12 + place) * 12 + piece) * 3 + turn];
   }
+  bool operator==(Allowed const&) const = default;
 
  private:
   std::vector<bool> ok_;
@@ -49,6 +50,11 @@ struct Plan {
 };
 
 Plan plan_for(Allowed const& allowed, MoveSet const& moves);
+
+// Whether two alternatives allow the same pieces, turned the same ways, at
+// every place (in the standard frame): the same states match them, however
+// their texts differ.
+bool same_constraints(Pattern::Stickers const& a, Pattern::Stickers const& b);
 
 // The values of a coordinate that a matching state may show, per frame.
 GoalValues goal_values(Coordinate const& coordinate, Allowed const& allowed, int frames);

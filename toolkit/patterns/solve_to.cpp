@@ -9,9 +9,11 @@
 #include "interrupt.h"
 #include "move_names.h"
 #include "pattern.h"
+#include "patterns/dr_bound.h"
 #include "patterns/goal_search.h"
 #include "patterns/ida_star.h"
 #include "patterns/pieces.h"
+#include "patterns/plan.h"
 #include "solver.h"
 #include "solver/pieces.h"
 #include "states.h"
@@ -30,6 +32,9 @@ constexpr std::size_t kMostViews = 192;
 // The most alternatives of a search that are no rotation of another's
 // (with slices in the move set, every alternative and holding).
 constexpr std::size_t kMostBases = 24;
+
+// The most exact distances to dr a search follows: one per holding.
+constexpr std::size_t kMostDrViews = 24;
 
 // Longer bounds are searched as this one: the tables hold costs up to it,
 // and the search keeps a node per cost.
@@ -101,15 +106,18 @@ std::vector<uint8_t> conjugated_moves(MoveSet const& moves, Rotation const& r) {
 
 // What every search for one goal under one move set shares: the
 // coordinates it follows (views: a coordinate's move table, seen through a
-// rotation), the tables of each alternative and the order of the moves.
+// rotation), the bound of each alternative and the order of the moves.
+// An alternative gets the solver's exact distance to dr when it has one
+// (dr_bound.h), else pruning tables of its own.
 class SearchPlan {
  public:
-  SearchPlan(std::vector<Stickers> const& alternatives, MoveSet const& moves)
-      : alternatives_(alternatives), moves_(moves) {
+  SearchPlan(std::vector<Stickers> const& alternatives, MoveSet const& moves, std::optional<patterns::DrBound> dr)
+      : alternatives_(alternatives), moves_(moves), dr_(dr) {
     for (std::size_t r = 0; r < rotations().size(); ++r) maps_.push_back(conjugated_moves(moves, rotations()[r]));
     std::vector<std::pair<Stickers, int>> seen;
     std::vector<Stickers> bases;
     for (Stickers const& stickers : alternatives) {
+      if (dr_ && use_dr(stickers)) continue;
       seen.push_back(canonical(stickers));
       if (std::find(bases.begin(), bases.end(), seen.back().first) == bases.end()) bases.push_back(seen.back().first);
     }
@@ -142,11 +150,18 @@ class SearchPlan {
     std::shared_ptr<AlternativeTables const> tables;
     std::vector<int> views;  // per coordinate of the tables
   };
+  // The exact distance to dr of the cube seen turned by the rotation.
+  struct DrView {
+    std::vector<uint8_t> moves;  // the face turn of the view for each move of the search
+    int rotation;
+  };
 
   std::vector<Stickers> const& alternatives() const { return alternatives_; }
   MoveSet const& moves() const { return moves_; }
   std::vector<View> const& views() const { return views_; }
   std::vector<Use> const& uses() const { return uses_; }
+  std::optional<patterns::DrBound> const& dr() const { return dr_; }
+  std::vector<DrView> const& dr_views() const { return dr_views_; }
   bool may_follow(int move, int previous) const { return follows_[move * (moves_.size() + 1) + previous + 1]; }
 
  private:
@@ -165,6 +180,19 @@ class SearchPlan {
       if (!maps_[r].empty() && pulled_back(base, rotations()[r]) == stickers) return {base, static_cast<int>(r)};
     }
     return {stickers, 0};
+  }
+
+  // True when the alternative is dr seen through a rotation: a cube matches
+  // it when the cube turned by the rotation matches dr.
+  bool use_dr(Stickers const& stickers) {
+    static Stickers const dr = Pattern::named("dr").alternatives()[0];
+    for (std::size_t r = 0; r < rotations().size(); ++r) {
+      if (!patterns::same_constraints(stickers, pulled_back(dr, rotations()[r]))) continue;
+      auto same = [&](DrView const& v) { return v.rotation == static_cast<int>(r); };
+      if (std::none_of(dr_views_.begin(), dr_views_.end(), same)) dr_views_.push_back({maps_[r], static_cast<int>(r)});
+      return true;
+    }
+    return false;
   }
 
   void use(std::shared_ptr<AlternativeTables const> tables, int rotation) {
@@ -197,11 +225,14 @@ class SearchPlan {
   std::vector<std::vector<uint8_t>> maps_;  // per rotation, conjugated_moves
   std::vector<View> views_;
   std::vector<Use> uses_;
+  std::optional<patterns::DrBound> dr_;
+  std::vector<DrView> dr_views_;
   std::vector<bool> follows_;
 };
 
 struct Node {
   std::array<uint32_t, kMostViews> values;
+  std::array<patterns::DrAt, kMostDrViews> dr;
   uint8_t frame;
 };
 
@@ -222,6 +253,10 @@ class GoalDomain {
       read[view.rotation] = true;
       node.values[v] = view.table->coordinate().value_of(seen[view.rotation]);
     }
+    for (std::size_t v = 0; v < plan_.dr_views().size(); ++v) {
+      int const r = plan_.dr_views()[v].rotation;
+      node.dr[v] = plan_.dr()->at(cubies_of(apply_turns(start_, rotations()[r].turns)));
+    }
     node.frame = 0;
     return node;
   }
@@ -233,12 +268,16 @@ class GoalDomain {
   void child(Node const& node, int move, Node& out) const {
     auto const& views = plan_.views();
     for (std::size_t v = 0; v < views.size(); ++v) out.values[v] = views[v].table->next(node.values[v], views[v].moves[move]);
+    auto const& dr_views = plan_.dr_views();
+    for (std::size_t v = 0; v < dr_views.size(); ++v) out.dr[v] = plan_.dr()->after(node.dr[v], dr_views[v].moves[move]);
     out.frame = plan_.moves().frames ? static_cast<uint8_t>(patterns::frame_after(node.frame, plan_.moves().turns[move])) : 0;
   }
 
-  // The least over the alternatives of the most of their tables.
+  // The least over the alternatives of their exact distance or the most
+  // of their tables.
   int bound(Node const& node) const {
     int best = patterns::kUnreachable;
+    for (std::size_t v = 0; v < plan_.dr_views().size(); ++v) best = std::min<int>(best, node.dr[v].distance);
     for (SearchPlan::Use const& use : plan_.uses()) {
       int worst = 0;
       for (std::size_t t = 0; t < use.tables->tables.size() && worst < best; ++t) {
@@ -297,11 +336,14 @@ char const* metric_name(Metric metric) {
 std::vector<std::vector<std::string>> search_goal(Cube const& start, std::vector<Stickers> alternatives,
                                              GoalOptions const& options, MoveSet const& moves) {
   static patterns::OnceCache<SearchPlan> plans;
-  std::string key = patterns::key_of(moves) + (options.any_orientation ? "*" : "");
+  // Once prepare(cache_file) has loaded the exact tables, plans are made
+  // anew to use them.
+  std::optional<patterns::DrBound> const dr = patterns::DrBound::loaded(moves);
+  std::string key = patterns::key_of(moves) + (options.any_orientation ? "*" : "") + (dr ? "E" : "");
   for (Stickers const& s : alternatives) key.append(s.begin(), s.end());
   auto const plan = plans.get(key, [&] {
     return std::make_shared<SearchPlan const>(
-        options.any_orientation ? in_every_holding(alternatives) : alternatives, moves);
+        options.any_orientation ? in_every_holding(alternatives) : alternatives, moves, dr);
   });
   GoalDomain const domain(start, *plan);
   // The caller's test, and the thread's poll (interrupt.h), which a

@@ -63,6 +63,10 @@ std::vector<std::size_t> exact_table_block_sizes();
 // class that does not exist (not a file this code wrote).
 std::optional<ExactTables> exact_tables_from(Tables const& t, std::vector<Block> blocks);
 
+// The exact tables prepare(cache_file) has given solve in this process (kept
+// to its end, read with the tables() they were made for), or null before.
+ExactTables const* loaded_exact_tables();
+
 }  // namespace zelmo::solver
 
 #endif  // ZELMO_TOOLKIT_SOLVER_EXACT_TABLES_H_

@@ -169,6 +169,8 @@ NoSolution no_solution(SolveOptions const& options, bool timed_out) {
 
 }  // namespace
 
+solver::ExactTables const* solver::loaded_exact_tables() { return exact_tables().load(std::memory_order_acquire); }
+
 std::vector<std::string> solve(Cube const& cube, SolveOptions const& options) {
   if (options.max_length < 0) throw std::invalid_argument("solve: max_length must be 0 or more");
   deadline_of(options);  // rejects a bad timeout before any work
