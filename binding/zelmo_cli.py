@@ -222,6 +222,15 @@ def _moves_hint(text):
     return " (a move sequence? use --moves)"
 
 
+# The cube a command answers for: a facelet string, '-' for one a line, or
+# --moves.
+def _add_cube_arguments(parser, moves_help="the cube these moves make from the solved one; "
+                                           "'-' reads one sequence a line from standard input"):
+    parser.add_argument("cube", nargs="?", metavar="FACELETS",
+                        help="54 letters U R F D L B, faces in that order, or '-'")
+    parser.add_argument("--moves", metavar="TEXT", help=moves_help)
+
+
 # ----- solve -------------------------------------------------------------------
 
 def _add_solve(commands):
@@ -232,11 +241,7 @@ def _add_solve(commands):
         description="Print a solution in face turns, or an empty line for a solved cube. "
                     "With '-', read one cube a line from standard input and answer each "
                     "line in order, solving on every core.")
-    solve.add_argument("cube", nargs="?", metavar="FACELETS",
-                       help="54 letters U R F D L B, faces in that order, or '-'")
-    solve.add_argument("--moves", metavar="TEXT",
-                       help="the cube these moves make from the solved one; '-' reads "
-                            "one sequence a line from standard input")
+    _add_cube_arguments(solve)
     solve.add_argument("--max-length", type=_length, default=21, metavar="N",
                        help="longest solution accepted (default 21)")
     solve.add_argument("--timeout", type=_seconds, metavar="SECONDS",
@@ -516,11 +521,7 @@ def _add_distance(commands):
         "  zelmo scramble --count 10 | zelmo distance --moves - --cache optimal.tables",
         description="Print the length of the shortest solution in face turns (0 to 20). "
                     "With '-', read one cube a line from standard input.")
-    distance.add_argument("cube", nargs="?", metavar="FACELETS",
-                          help="54 letters U R F D L B, faces in that order, or '-'")
-    distance.add_argument("--moves", metavar="TEXT",
-                          help="the cube these moves make from the solved one; '-' reads "
-                               "one sequence a line from standard input")
+    _add_cube_arguments(distance)
     distance.add_argument("--timeout", type=_seconds, metavar="SECONDS",
                           help="give up after this long, naming the length proved so far")
     distance.add_argument("--threads", type=_length, metavar="N", help=_THREADS_HELP)
@@ -642,9 +643,7 @@ def _add_match(commands):
                     "oll, eo, dr, or 54 pattern characters), else no. With '-', answer one "
                     "cube a line from standard input.")
     match.add_argument("pattern", metavar="NAME|PATTERN", help="the pattern")
-    match.add_argument("cube", nargs="?", metavar="FACELETS",
-                       help="54 letters U R F D L B, faces in that order, or '-'")
-    match.add_argument("--moves", metavar="TEXT", help="the cube these moves make from the solved one")
+    _add_cube_arguments(match, "the cube these moves make from the solved one")
     match.add_argument("--any-orientation", action="store_true",
                        help="yes when the cube shows it in any of its 24 holdings")
     match.set_defaults(run=_match)

@@ -41,7 +41,8 @@
 // Speed, random cubes on that machine (bench/cpp/optimal_bench.cpp):
 //   kSortedSlice, 8 threads, 100 cubes: median 12 s, 92 within 60 s, the
 //     slowest 99 s; 103 M nodes a second
-//   kSortedSlice, 1 thread: about 8 times as long (49-320 s a cube)
+//   kSortedSlice, 1 thread, the first 3 of them: 34, 145 and 132 s (on 8
+//     threads 6.2, 21.5 and 21.8 s); 19 M nodes a second
 //   kPhase1, 8 threads: 8 times the nodes of kSortedSlice, 250 M a second
 //   the superflip (20 turns): proved in 513 s on 6 threads
 //
