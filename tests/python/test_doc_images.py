@@ -8,9 +8,9 @@ SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "doc_images.p
 
 
 def test_the_committed_pictures_are_drawn_by_the_toolkit():
-    spec = importlib.util.spec_from_file_location("doc_images", SCRIPT)
-    doc_images = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(doc_images)
+    module_spec = importlib.util.spec_from_file_location("doc_images", SCRIPT)
+    doc_images = importlib.util.module_from_spec(module_spec)
+    module_spec.loader.exec_module(doc_images)
     drawn = doc_images.pictures()
     committed = {path.name for path in doc_images.FOLDER.glob("*.svg")}
     assert committed == set(drawn), "docs/images holds other files than scripts/doc_images.py draws"

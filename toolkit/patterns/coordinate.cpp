@@ -23,21 +23,21 @@ uint32_t power(uint32_t base, int exponent) {
 
 }  // namespace
 
-Coordinate::Coordinate(CoordinateSpec const& spec)
-    : spec_(spec), places_(spec.edges ? kEdges.places : kCorners.places),
-      stickers_(spec.edges ? kEdges.stickers : kCorners.stickers) {
+Coordinate::Coordinate(CoordinateLayout const& layout)
+    : layout_(layout), places_(layout.edges ? kEdges.places : kCorners.places),
+      stickers_(layout.edges ? kEdges.stickers : kCorners.stickers) {
   int labelled = 0;
-  for (int place = 0; place < places_; ++place) reference_[place] = reference_sticker(spec.edges, place, spec.convention);
+  for (int place = 0; place < places_; ++place) reference_[place] = reference_sticker(layout.edges, place, layout.convention);
   for (int piece = 0; piece < places_; ++piece) {
-    if (spec.label[piece] != kUnlabelled) ++members_[spec.label[piece]], ++labelled;
+    if (layout.label[piece] != kUnlabelled) ++members_[layout.label[piece]], ++labelled;
   }
   int free = places_;
   bool all_oriented = labelled == places_;
-  for (int l = 0; l < spec.labels; ++l) {
+  for (int l = 0; l < layout.labels; ++l) {
     choices_[l] = choose(free, members_[l]);
     positions_ *= choices_[l];
     free -= members_[l];
-    if (spec.oriented >> l & 1) {
+    if (layout.oriented >> l & 1) {
       oriented_digits_ += members_[l];
     } else {
       all_oriented = false;
@@ -50,15 +50,15 @@ Coordinate::Coordinate(CoordinateSpec const& spec)
 }
 
 uint32_t Coordinate::value_of(Cubies const& pieces) const {
-  std::span<uint8_t const> piece_at = spec_.edges ? std::span<uint8_t const>(pieces.edge) : std::span<uint8_t const>(pieces.corner);
-  std::span<uint8_t const> turn_at = spec_.edges ? std::span<uint8_t const>(pieces.flip) : std::span<uint8_t const>(pieces.twist);
+  std::span<uint8_t const> piece_at = layout_.edges ? std::span<uint8_t const>(pieces.edge) : std::span<uint8_t const>(pieces.corner);
+  std::span<uint8_t const> turn_at = layout_.edges ? std::span<uint8_t const>(pieces.flip) : std::span<uint8_t const>(pieces.twist);
   std::array<Slot, 12> slots;
   for (int place = 0; place < places_; ++place) {
     int const piece = piece_at[place];
-    int8_t const label = spec_.label[piece];
-    bool const followed = label != kUnlabelled && (spec_.oriented >> label & 1);
-    slots[place] = {label, static_cast<uint8_t>(followed ? oriented(spec_.edges, piece, place, turn_at[place],
-                                                                    spec_.convention)
+    int8_t const label = layout_.label[piece];
+    bool const followed = label != kUnlabelled && (layout_.oriented >> label & 1);
+    slots[place] = {label, static_cast<uint8_t>(followed ? oriented(layout_.edges, piece, place, turn_at[place],
+                                                                    layout_.convention)
                                                          : 0)};
   }
   return encode(slots);
@@ -67,7 +67,7 @@ uint32_t Coordinate::value_of(Cubies const& pieces) const {
 uint32_t Coordinate::encode(std::array<Slot, 12> const& slots) const {
   uint32_t position = 0;
   std::array<bool, 12> taken{};
-  for (int l = 0; l < spec_.labels; ++l) {
+  for (int l = 0; l < layout_.labels; ++l) {
     // The rank of the label's places among the places still free, in the
     // combinatorial number system.
     uint32_t rank = 0;
@@ -87,7 +87,7 @@ uint32_t Coordinate::encode(std::array<Slot, 12> const& slots) const {
   int digits = 0;
   for (int place = 0; place < places_; ++place) {
     int8_t const label = slots[place].label;
-    if (label == kUnlabelled || !(spec_.oriented >> label & 1)) continue;
+    if (label == kUnlabelled || !(layout_.oriented >> label & 1)) continue;
     if (++digits > oriented_digits_ - last_digit_implied_) break;
     orientation = orientation * static_cast<uint32_t>(stickers_) + slots[place].orientation;
   }
@@ -102,12 +102,12 @@ std::array<Slot, 12> Coordinate::decode(uint32_t value) const {
   slots.fill({kUnlabelled, 0});
   // Ranks come off the last label first.
   std::array<uint32_t, 12> rank{};
-  for (int l = spec_.labels - 1; l >= 0; --l) {
+  for (int l = layout_.labels - 1; l >= 0; --l) {
     rank[l] = position % choices_[l];
     position /= choices_[l];
   }
   std::array<bool, 12> taken{};
-  for (int l = 0; l < spec_.labels; ++l) {
+  for (int l = 0; l < layout_.labels; ++l) {
     std::array<int, 12> free_places;
     int free = 0;
     for (int place = 0; place < places_; ++place) {
@@ -127,7 +127,7 @@ std::array<Slot, 12> Coordinate::decode(uint32_t value) const {
   int count = 0;
   for (int place = 0; place < places_; ++place) {
     int8_t const label = slots[place].label;
-    if (label != kUnlabelled && (spec_.oriented >> label & 1)) oriented_places[count++] = place;
+    if (label != kUnlabelled && (layout_.oriented >> label & 1)) oriented_places[count++] = place;
   }
   int sum = 0;
   for (int d = digits - 1; d >= 0; --d) {
@@ -144,12 +144,12 @@ std::array<Slot, 12> Coordinate::decode(uint32_t value) const {
 void Coordinate::moved(uint32_t value, std::span<int const> moves, std::span<uint32_t> after) const {
   std::array<Slot, 12> const before = decode(value);
   for (std::size_t m = 0; m < moves.size(); ++m) {
-    PieceTurn const& turn = piece_turn(spec_.edges, moves[m]);
+    PieceTurn const& turn = piece_turn(layout_.edges, moves[m]);
     std::array<Slot, 12> slots;
     for (int q = 0; q < places_; ++q) {
       int const p = turn.from[q];
       Slot slot = before[p];
-      if (slot.label != kUnlabelled && (spec_.oriented >> slot.label & 1)) {
+      if (slot.label != kUnlabelled && (layout_.oriented >> slot.label & 1)) {
         int const grown = slot.orientation + turn.turn[q] + reference_[p] - reference_[q] + 2 * stickers_;
         slot.orientation = static_cast<uint8_t>(grown % stickers_);
       }

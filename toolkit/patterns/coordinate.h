@@ -31,14 +31,14 @@ namespace zelmo::patterns {
 
 inline constexpr int8_t kUnlabelled = -1;
 
-struct CoordinateSpec {
+struct CoordinateLayout {
   bool edges = false;
   std::array<int8_t, 12> label{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};  // per piece
   int labels = 0;
   uint32_t oriented = 0;  // bit l: label l's orientation is followed
   int convention = 0;
 
-  bool operator==(CoordinateSpec const&) const = default;
+  bool operator==(CoordinateLayout const&) const = default;
 };
 
 // What a coordinate value says of one place: a label (or kUnlabelled) and
@@ -50,9 +50,9 @@ struct Slot {
 
 class Coordinate {
  public:
-  explicit Coordinate(CoordinateSpec const& spec);
+  explicit Coordinate(CoordinateLayout const& layout);
 
-  CoordinateSpec const& spec() const { return spec_; }
+  CoordinateLayout const& layout() const { return layout_; }
   // The number of values.
   uint32_t size() const { return size_; }
 
@@ -63,7 +63,7 @@ class Coordinate {
   void moved(uint32_t value, std::span<int const> moves, std::span<uint32_t> after) const;
 
  private:
-  CoordinateSpec spec_;
+  CoordinateLayout layout_;
   int places_;
   int stickers_;
   std::array<int, 12> members_{};       // pieces per label

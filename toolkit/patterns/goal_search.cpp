@@ -38,17 +38,17 @@ std::string key_of(MoveSet const& moves) {
 
 namespace {
 
-std::string key_of(CoordinateSpec const& spec) {
-  std::string key(spec.label.begin(), spec.label.end());
-  key += static_cast<char>(spec.edges);
-  key += static_cast<char>(spec.labels);
-  key += std::to_string(spec.oriented) + "/" + std::to_string(spec.convention) + "/";
+std::string key_of(CoordinateLayout const& layout) {
+  std::string key(layout.label.begin(), layout.label.end());
+  key += static_cast<char>(layout.edges);
+  key += static_cast<char>(layout.labels);
+  key += std::to_string(layout.oriented) + "/" + std::to_string(layout.convention) + "/";
   return key;
 }
 
-std::shared_ptr<MoveTable const> move_table_for(CoordinateSpec const& spec, MoveSet const& moves) {
+std::shared_ptr<MoveTable const> move_table_for(CoordinateLayout const& layout, MoveSet const& moves) {
   static OnceCache<MoveTable> cache;
-  return cache.get(key_of(spec) + key_of(moves), [&] { return std::make_shared<MoveTable const>(spec, moves); });
+  return cache.get(key_of(layout) + key_of(moves), [&] { return std::make_shared<MoveTable const>(layout, moves); });
 }
 
 // Runs every piece of work, on the calling thread and helpers of its crew

@@ -36,10 +36,10 @@ Places places_of(Allowed const& allowed, bool edges) {
   return places;
 }
 
-CoordinateSpec spec_of(bool edges) {
-  CoordinateSpec spec;
-  spec.edges = edges;
-  return spec;
+CoordinateLayout spec_of(bool edges) {
+  CoordinateLayout layout;
+  layout.edges = edges;
+  return layout;
 }
 
 // Pinned pieces, four to a coordinate in piece order, each its own label.
@@ -51,16 +51,16 @@ void add_pinned(Allowed const& allowed, bool edges, Places const& places, Plan& 
   }
   std::sort(pinned.begin(), pinned.end());
   for (std::size_t first = 0; first < pinned.size(); first += kPiecesPerCoordinate) {
-    CoordinateSpec spec = spec_of(edges);
+    CoordinateLayout layout = spec_of(edges);
     for (std::size_t i = first; i < std::min(pinned.size(), first + kPiecesPerCoordinate); ++i) {
       auto const [piece, place] = pinned[i];
-      spec.label[piece] = static_cast<int8_t>(spec.labels);
+      layout.label[piece] = static_cast<int8_t>(layout.labels);
       for (int turn = 0; turn < kind.stickers; ++turn) {
-        if (!allowed(0, edges, place, piece, turn)) spec.oriented |= 1u << spec.labels;
+        if (!allowed(0, edges, place, piece, turn)) layout.oriented |= 1u << layout.labels;
       }
-      ++spec.labels;
+      ++layout.labels;
     }
-    plan.coordinates.push_back(spec);
+    plan.coordinates.push_back(layout);
   }
 }
 
@@ -87,12 +87,12 @@ bool add_orientation(Allowed const& allowed, bool edges, Places const& places, P
     if (ruled_out > best) best = ruled_out, best_convention = convention;
   }
   if (best_convention < 0) return false;
-  CoordinateSpec spec = spec_of(edges);
-  spec.label.fill(0);
-  spec.labels = 1;
-  spec.oriented = 1;
-  spec.convention = best_convention;
-  plan.coordinates.push_back(spec);
+  CoordinateLayout layout = spec_of(edges);
+  layout.label.fill(0);
+  layout.labels = 1;
+  layout.oriented = 1;
+  layout.convention = best_convention;
+  plan.coordinates.push_back(layout);
   return true;
 }
 
@@ -112,17 +112,17 @@ void add_groups(Allowed const& allowed, bool edges, Places const& places, bool o
       if (places.candidates[p] == set) group_places.push_back(p);
     }
     if (group_places.size() != set.size() || set.size() > kPiecesPerCoordinate) continue;
-    CoordinateSpec spec = spec_of(edges);
-    for (int piece : set) spec.label[piece] = 0;
-    spec.labels = 1;
+    CoordinateLayout layout = spec_of(edges);
+    for (int piece : set) layout.label[piece] = 0;
+    layout.labels = 1;
     for (int p : group_places) {
       for (int piece : set) {
         for (int turn = 0; turn < kind.stickers; ++turn) {
-          if (!oriented_elsewhere && !allowed(0, edges, p, piece, turn)) spec.oriented = 1;
+          if (!oriented_elsewhere && !allowed(0, edges, p, piece, turn)) layout.oriented = 1;
         }
       }
     }
-    plan.coordinates.push_back(spec);
+    plan.coordinates.push_back(layout);
   }
 }
 
@@ -131,17 +131,17 @@ void add_groups(Allowed const& allowed, bool edges, Places const& places, bool o
 void add_impossible(bool edges, Places const& places, Plan& plan) {
   for (int place = 0; place < kind_of(edges).places; ++place) {
     if (!places.candidates[place].empty()) continue;
-    CoordinateSpec spec = spec_of(edges);
-    spec.label.fill(0);
-    spec.labels = 1;
-    plan.coordinates.push_back(spec);
+    CoordinateLayout layout = spec_of(edges);
+    layout.label.fill(0);
+    layout.labels = 1;
+    plan.coordinates.push_back(layout);
     return;
   }
 }
 
 void add_tables(MoveSet const& moves, Plan& plan) {
   std::vector<std::size_t> sizes;
-  for (CoordinateSpec const& spec : plan.coordinates) sizes.push_back(Coordinate(spec).size());
+  for (CoordinateLayout const& layout : plan.coordinates) sizes.push_back(Coordinate(layout).size());
   std::size_t const frames = static_cast<std::size_t>(moves.frame_count());
   struct Pair {
     std::size_t values;
@@ -210,8 +210,8 @@ bool same_constraints(Pattern::Stickers const& a, Pattern::Stickers const& b) {
 }
 
 GoalValues goal_values(Coordinate const& coordinate, Allowed const& allowed, int frames) {
-  CoordinateSpec const& spec = coordinate.spec();
-  Kind const kind = kind_of(spec.edges);
+  CoordinateLayout const& layout = coordinate.layout();
+  Kind const kind = kind_of(layout.edges);
   GoalValues goals(frames, std::vector<bool>(coordinate.size()));
   for (uint32_t value = 0; value < coordinate.size(); ++value) {
     std::array<Slot, 12> const slots = coordinate.decode(value);
@@ -220,13 +220,13 @@ GoalValues goal_values(Coordinate const& coordinate, Allowed const& allowed, int
       for (int place = 0; place < kind.places && goal; ++place) {
         // An unlabelled slot holds one of the unlabelled pieces, in any turn.
         Slot const slot = slots[place];
-        bool const followed = slot.label != kUnlabelled && (spec.oriented >> slot.label & 1);
+        bool const followed = slot.label != kUnlabelled && (layout.oriented >> slot.label & 1);
         bool possible = false;
         for (int piece = 0; piece < kind.places && !possible; ++piece) {
-          if (spec.label[piece] != slot.label) continue;
+          if (layout.label[piece] != slot.label) continue;
           for (int turn = 0; turn < kind.stickers && !possible; ++turn) {
-            if (followed && turn != cubies_turn(spec.edges, piece, place, slot.orientation, spec.convention)) continue;
-            possible = allowed(frame, spec.edges, place, piece, turn);
+            if (followed && turn != cubies_turn(layout.edges, piece, place, slot.orientation, layout.convention)) continue;
+            possible = allowed(frame, layout.edges, place, piece, turn);
           }
         }
         goal = possible;

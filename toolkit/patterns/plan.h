@@ -45,7 +45,7 @@ class Allowed {
 };
 
 struct Plan {
-  std::vector<CoordinateSpec> coordinates;
+  std::vector<CoordinateLayout> coordinates;
   std::vector<std::vector<int>> tables;  // each a list of coordinates
 };
 

@@ -16,8 +16,8 @@ std::size_t table_bytes() { return built_bytes.load(); }
 
 int MoveSet::frame_count() const { return frames ? static_cast<int>(patterns::frames().size()) : 1; }
 
-MoveTable::MoveTable(CoordinateSpec const& spec, MoveSet const& moves)
-    : coordinate_(spec), moves_(moves.turns.size()), next_(std::size_t{coordinate_.size()} * moves_) {
+MoveTable::MoveTable(CoordinateLayout const& layout, MoveSet const& moves)
+    : coordinate_(layout), moves_(moves.turns.size()), next_(std::size_t{coordinate_.size()} * moves_) {
   for (uint32_t value = 0; value < coordinate_.size(); ++value) {
     coordinate_.moved(value, moves.turns, std::span<uint32_t>(next_).subspan(std::size_t{value} * moves_, moves_));
   }

@@ -37,7 +37,7 @@ struct MoveSet {
 // x moves.
 class MoveTable {
  public:
-  MoveTable(CoordinateSpec const& spec, MoveSet const& moves);
+  MoveTable(CoordinateLayout const& layout, MoveSet const& moves);
 
   Coordinate const& coordinate() const { return coordinate_; }
   uint32_t next(uint32_t value, int move) const { return next_[std::size_t{value} * moves_ + move]; }
