@@ -45,6 +45,17 @@ def deleted_cube():
 NOT_CUBES = [(5, "int"), ("R", "str"), (StringVector(["R"]), "StringVector"), (None, "None")]
 
 
+def refuses_options(function, cube, cases):
+    """function(cube, **options) raises the error of each (options, error)."""
+    for options, error in cases:
+        try:
+            function(cube, **options)
+        except error:
+            pass
+        else:
+            raise AssertionError(f"{function.__name__} took {options}")
+
+
 def refuses_non_cubes(name, *rest):
     public = name.lstrip("_")
     for bad, shown in NOT_CUBES:
@@ -168,14 +179,8 @@ def exercise_solver():
     raises(TypeError, "_solve", cube, 21)
     raises(TypeError, "_prepare", 1)
     refuses_non_cubes("_solve", 21, -1.0)
-    for options, error in (({"max_length": True}, TypeError), ({"max_length": -5}, ValueError),
-                           ({"timeout": "1"}, TypeError), ({"timeout": -1}, ValueError)):
-        try:
-            zelmo_toolkit.solve(cube, **options)
-        except error:
-            pass
-        else:
-            raise AssertionError(f"solve took {options}")
+    refuses_options(zelmo_toolkit.solve, cube, (({"max_length": True}, TypeError), ({"max_length": -5}, ValueError),
+                                               ({"timeout": "1"}, TypeError), ({"timeout": -1}, ValueError)))
     assert len(zelmo_toolkit.solve(cube, max_length=10**30)) <= 30
     exercise_cache_errors()
 
@@ -475,15 +480,10 @@ def exercise_images():
         raises(ValueError, "_svg", cube, *arguments, starts=starts)
     raises(TypeError, "_svg", cube, "cube", "40", "oll", "", "", "")
     refuses_non_cubes("_svg", "cube", 40, "oll", "", "", "")
-    for bad, error in (({"size": True}, TypeError), ({"mask": [5]}, TypeError), ({"mask": ["X"]}, ValueError),
-                       ({"arrows": "U0"}, TypeError), ({"colors": {"Q": "red"}}, ValueError),
-                       ({"colors": [None] * 6}, TypeError), ({"case": b"R"}, TypeError)):
-        try:
-            zelmo_toolkit.svg(cube, **bad)
-        except error:
-            pass
-        else:
-            raise AssertionError(f"svg took {bad}")
+    refuses_options(zelmo_toolkit.svg, cube, (({"size": True}, TypeError), ({"mask": [5]}, TypeError),
+                                             ({"mask": ["X"]}, ValueError), ({"arrows": "U0"}, TypeError),
+                                             ({"colors": {"Q": "red"}}, ValueError),
+                                             ({"colors": [None] * 6}, TypeError), ({"case": b"R"}, TypeError)))
 
     names = ["R", "U", "R'", "U'"]
     for moves in ("(R U R' U')", names, tuple(names), StringVector(names)):

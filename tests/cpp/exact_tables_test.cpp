@@ -22,6 +22,7 @@
 #include "solver.h"
 #include "solver/exact_tables.h"
 #include "solver/pieces.h"
+#include "temporary_files.h"
 
 namespace {
 
@@ -40,16 +41,8 @@ Answers dr_answers(Cube const& cube, bool any_orientation) {
   return zelmo::solve_to(cube, zelmo::Pattern::named("dr"), options);
 }
 
-// A name of this run's own, so that builds testing at once do not meet.
-fs::path temporary(std::string const& name) {
-  static std::string const run = std::to_string(std::random_device{}());
-  return fs::temp_directory_path() / ("zelmo-" + run + "-" + name);
-}
-
-std::string contents(fs::path const& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using zelmo_test::contents;
+using zelmo_test::temporary;
 
 // Solutions before the exact tables exist, then the tables from the file
 // that prepare wrote.

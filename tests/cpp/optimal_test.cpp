@@ -25,6 +25,7 @@
 #include "solver/pieces.h"
 #include "solver/symmetry.h"
 #include "solver/tables.h"
+#include "temporary_files.h"
 
 namespace {
 
@@ -49,17 +50,9 @@ class TableEnvironment : public ::testing::Environment {
 };
 ::testing::Environment* const kTable = ::testing::AddGlobalTestEnvironment(new TableEnvironment);
 
-fs::path temporary(std::string const& name) {
-  static std::string const run = std::to_string(std::random_device{}());
-  return fs::temp_directory_path() / ("zelmo-optimal-" + run + "-" + name);
-}
-
-std::string contents(fs::path const& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void write(fs::path const& file, std::string const& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+using zelmo_test::contents;
+using zelmo_test::temporary;
+using zelmo_test::write;
 
 std::string key_of(Cubies const& pieces) {
   return std::string(reinterpret_cast<char const*>(&pieces), sizeof pieces);
