@@ -88,23 +88,15 @@ uint32_t first_moves(Cubies const& pieces) {
   return allowed;
 }
 
-// The cube itself (frame 0) or its inverse (frame 1), which has the same
-// distance: a solution w of the inverse gives w reversed and inverted.
-optimal::Root root_of(Cube const& cube, bool inverse) {
+// The cube's views along the three axes.
+optimal::Root root_of(Cube const& cube) {
   optimal::Root root;
-  for (int a = 0; a < kAxes; ++a) {
-    root.views[a] = view_along(cube, a);
-    if (inverse) root.views[a] = solver::inverse(root.views[a]);
-  }
+  for (int a = 0; a < kAxes; ++a) root.views[a] = view_along(cube, a);
   root.pieces = root.views[0];
   return root;
 }
 
-std::vector<std::string> own_names(std::vector<int> moves, bool inverse) {
-  if (inverse) {
-    std::reverse(moves.begin(), moves.end());
-    for (int& m : moves) m = solver::inverse_move(m);
-  }
+std::vector<std::string> names_of(std::vector<int> const& moves) {
   std::vector<std::string> names;
   for (int m : moves) names.push_back(solver::move_name(m));
   return names;
@@ -228,9 +220,7 @@ std::vector<std::vector<std::string>> solve_optimal(Cube const& cube, OptimalOpt
   }
   if (pieces == solved_cubies()) return {{}};
   std::shared_ptr<optimal::PruningTable const> table = table_for_search();
-  std::array<optimal::Root, 2> roots{root_of(cube, false), root_of(cube, true)};
-  bool const inverse = optimal::root_bound(*table, roots[1]) > optimal::root_bound(*table, roots[0]);
-  optimal::Root& root = roots[inverse];
+  optimal::Root root = root_of(cube);
   if (options.count == 1) root.first_moves = first_moves(root.pieces);
   optimal::Limits limits{deadline_of(options), options.threads};
   if (limits.threads == 0) limits.threads = std::max(1u, std::thread::hardware_concurrency());
@@ -243,7 +233,7 @@ std::vector<std::vector<std::string>> solve_optimal(Cube const& cube, OptimalOpt
   std::vector<std::vector<std::string>> solutions;
   for (std::vector<int> const& canonical : outcome.solutions) {
     for (std::vector<int>& moves : reorderings(canonical, options.count - solutions.size())) {
-      solutions.push_back(own_names(std::move(moves), inverse));
+      solutions.push_back(names_of(moves));
     }
     if (solutions.size() == options.count) break;
   }

@@ -20,8 +20,10 @@
 #include "cubies.h"
 #include "interrupt.h"
 #include "optimal.h"
+#include "optimal/inverse.h"
 #include "optimal/tables.h"
 #include "scramble.h"
+#include "solver/coordinates.h"
 #include "solver/pieces.h"
 #include "solver/symmetry.h"
 #include "solver/tables.h"
@@ -198,7 +200,7 @@ TEST(Optimal, TableFileIsReadCheckedAndReplaced) {
   std::string const good = contents(file);
   std::optional<zelmo::optimal::PruningTable> read = zelmo::optimal::read_pruning_table(file, t, kSize);
   ASSERT_TRUE(read);
-  EXPECT_EQ(read->table.distance_mod3, zelmo::optimal::build_pruning_table(t, kSize).table.distance_mod3);
+  EXPECT_EQ(read->distances, zelmo::optimal::build_pruning_table(t, kSize).distances);
   EXPECT_FALSE(zelmo::optimal::read_pruning_table(file, t, kSmall ? OptimalTableSize::kPhase1 : OptimalTableSize::kFlipSlice));
 
   std::string flipped = good;
@@ -237,6 +239,25 @@ TEST(Optimal, SortedSliceCoordinateRoundTrips) {
     Cubies pieces = zelmo::solved_cubies();
     zelmo::optimal::set_sorted_slice(pieces, x);
     ASSERT_EQ(zelmo::optimal::sorted_slice_of(pieces), x);
+  }
+}
+
+// The search follows the inverse through its places, turned on the right.
+TEST(Optimal, InverseCoordinatesFollowTurns) {
+  std::mt19937 random(7);
+  for (int trial = 0; trial < 200; ++trial) {
+    Cubies pieces = zelmo::cubies_of(scrambled(30, random));
+    zelmo::optimal::Places places = zelmo::optimal::places_of(pieces);
+    for (int step = 0; step < 5; ++step) {
+      int const move = static_cast<int>(random() % 18);
+      pieces = zelmo::solver::compose(pieces, zelmo::solver::face_turn_pieces()[move]);
+      places = zelmo::optimal::turned(places, move);
+      Cubies const inverse = zelmo::solver::inverse(pieces);
+      zelmo::optimal::InverseCoordinates const c = zelmo::optimal::inverse_coordinates(places);
+      ASSERT_EQ(c.sorted_slice, zelmo::optimal::sorted_slice_of(inverse));
+      ASSERT_EQ(c.flip, zelmo::solver::flip_of(inverse));
+      ASSERT_EQ(c.twist, zelmo::solver::twist_of(inverse));
+    }
   }
 }
 
