@@ -71,21 +71,22 @@ std::array<std::array<uint8_t, kFaceTurns>, solver::kUdSymmetries> const& rename
   return moves;
 }
 
-// A symmetry s keeping the cube maps its solutions to solutions, first
-// turn m to s(m); so one first turn of each such set is enough. (For a
-// canonical solution starting with two opposite faces' turns, the least
-// image of the first is on the lower face, so the image stays canonical
-// at its start.)
-uint32_t first_moves(Cubies const& pieces) {
-  uint32_t allowed = 0;
-  for (int m = 0; m < kFaceTurns; ++m) {
-    bool least = true;
-    for (int s = 1; s < solver::kUdSymmetries; ++s) {
-      if (renamed_moves()[s][m] < m && solver::conjugate(pieces, s) == pieces) least = false;
+// The symmetries that keep the cube, of all 48: each of the 16 that keep
+// the U/D axis, after the rotation that brings each axis there. Such a
+// symmetry g takes the cube to conjugate(view_along(cube, a), u), and a
+// face turn m to the turn u renames m's view to.
+std::vector<std::array<uint8_t, kFaceTurns>> symmetries_keeping(Cube const& cube) {
+  Cubies const pieces = cubies_of(cube);
+  std::vector<std::array<uint8_t, kFaceTurns>> kept;
+  for (int a = 0; a < kAxes; ++a) {
+    Cubies const view = view_along(cube, a);
+    for (int u = a == 0 ? 1 : 0; u < solver::kUdSymmetries; ++u) {
+      if (!(solver::conjugate(view, u) == pieces)) continue;
+      std::array<uint8_t, kFaceTurns>& renamed = kept.emplace_back();
+      for (int m = 0; m < kFaceTurns; ++m) renamed[m] = renamed_moves()[u][axis_moves()[a][m]];
     }
-    if (least) allowed |= 1u << m;
   }
-  return allowed;
+  return kept;
 }
 
 // The cube's views along the three axes.
@@ -221,7 +222,7 @@ std::vector<std::vector<std::string>> solve_optimal(Cube const& cube, OptimalOpt
   if (pieces == solved_cubies()) return {{}};
   std::shared_ptr<optimal::PruningTable const> table = table_for_search();
   optimal::Root root = root_of(cube);
-  if (options.count == 1) root.first_moves = first_moves(root.pieces);
+  if (options.count == 1) root.symmetries = symmetries_keeping(cube);
   optimal::Limits limits{deadline_of(options), options.threads};
   if (limits.threads == 0) limits.threads = std::max(1u, std::thread::hardware_concurrency());
   limits.threads = std::min<unsigned>(limits.threads, detail::kMaxHelpers + 1);

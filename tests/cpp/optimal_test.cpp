@@ -85,16 +85,29 @@ std::unordered_map<std::string, int> breadth_first(int depth) {
   return distance;
 }
 
+// Whether a whole-cube symmetry other than the identity keeps the cube.
+bool symmetric(Cube cube) {
+  Cubies const pieces = zelmo::cubies_of(cube);
+  for (char const* rotation : {"", "X", "Z"}) {
+    Cube const view = *rotation ? cube.apply_moves(Moves{rotation}) : cube;
+    for (int s = *rotation ? 0 : 1; s < zelmo::solver::kUdSymmetries; ++s) {
+      if (zelmo::solver::conjugate(zelmo::cubies_of(view), s) == pieces) return true;
+    }
+  }
+  return false;
+}
+
 TEST(Optimal, DistancesAreThoseOfBreadthFirstSearch) {
-  // Five turns: 621,649 cubes; every one of up to three turns and a sample
-  // of the rest (four turns for the small table).
+  // Five turns: 621,649 cubes; every one of up to three turns, every one
+  // that a symmetry keeps (their searches leave out symmetric sequences)
+  // and a sample of the rest (four turns for the small table).
   std::unordered_map<std::string, int> const truth = breadth_first(kSmall ? 4 : 5);
   int checked = 0;
   for (auto const& [key, d] : truth) {
-    if (d > 3 && checked++ % 97 != 0) continue;
     Cubies pieces;
     std::memcpy(&pieces, key.data(), sizeof pieces);
     Cube const cube = zelmo::cube_of(pieces);
+    if (d > 3 && checked++ % 97 != 0 && !symmetric(cube)) continue;
     ASSERT_EQ(zelmo::distance(cube), d);
   }
 }
@@ -150,6 +163,24 @@ TEST(Optimal, CountGivesEveryShortestSolution) {
     std::vector<Moves> const first_two = zelmo::solve_optimal(cube, {.count = 2});
     std::ptrdiff_t const two = std::min<std::ptrdiff_t>(2, std::ssize(solutions));
     EXPECT_EQ(first_two, std::vector<Moves>(solutions.begin(), solutions.begin() + two));
+  }
+}
+
+// With one solution asked for, the search leaves out sequences that a
+// symmetry of the cube makes alike; with more, it searches them all.
+TEST(Optimal, SymmetricCubesKeepTheirDistance) {
+  std::vector<Moves> cubes{{"F", "B"},
+                           {"U", "D'"},
+                           {"F2", "B2", "R2", "L2"},
+                           {"U2", "D2", "F2", "B2", "R2", "L2"},
+                           {"U", "R2", "L2", "D'"}};
+  if (!kSmall) cubes.push_back({"U", "D'", "R", "L'", "F", "B'", "U", "D'"});
+  for (Moves const& scramble : cubes) {
+    Cube const cube = Cube().apply_moves(scramble);
+    Moves const best = zelmo::solve_optimal(cube).front();
+    EXPECT_TRUE(solves(cube, best));
+    EXPECT_EQ(best.size(), zelmo::solve_optimal(cube, {.count = 2}).front().size());
+    EXPECT_EQ(zelmo::solve_optimal(cube, {.threads = 3}).front(), best);
   }
 }
 

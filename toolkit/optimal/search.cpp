@@ -61,6 +61,8 @@ class Kernel {
   Kernel(PruningTable const& table, AxisMoves const& axis_moves, Root const& root)
       : p_(table), axis_moves_(axis_moves), root_(root) {}
 
+  Root const& root() const { return root_; }
+
   NodeAt root_at() const {
     NodeAt node{};
     for (int a = 0; a < kAxes; ++a) {
@@ -96,7 +98,7 @@ class Kernel {
     for (int p = 0; p < count; ++p) {
       auto const [node, last] = parent(p);
       for (int m = 0; m < kFaceTurns; ++m) {
-        if (!may_follow(g, last, m)) continue;
+        if (!follows(last, m)) continue;
         next[n].move = static_cast<uint8_t>(m);
         for (int a = 0; a < kAxes; ++a) prefetch_class(next[n].at.at[a] = moved(node->at[a], axis_moves_[a][m]));
         from[n++] = static_cast<uint8_t>(p);
@@ -127,11 +129,11 @@ class Kernel {
   // The turns after which `node` (after `last`) has every coordinate 0
   // along every axis, into `out`: at one turn to go a child must be solved,
   // which needs no table.
-  int last_turns(NodeAt const& node, int g, int last, std::array<uint8_t, kFaceTurns>& out,
+  int last_turns(NodeAt const& node, int last, std::array<uint8_t, kFaceTurns>& out,
                  std::uint64_t& generated) const {
     int n = 0;
     for (int m = 0; m < kFaceTurns; ++m) {
-      if (!may_follow(g, last, m)) continue;
+      if (!follows(last, m)) continue;
       ++generated;
       bool home = true;
       for (int a = 0; a < kAxes && home; ++a) {
@@ -152,9 +154,6 @@ class Kernel {
   }
 
  private:
-  bool may_follow(int g, int last, int m) const {
-    return follows(last, m) && (g > 0 || (root_.first_moves >> m & 1));
-  }
 
   // The coordinates after the view's turn.
   AxisAt moved(AxisAt const& from, int turn) const {
@@ -212,7 +211,30 @@ struct Bound {
   std::atomic<std::uint64_t> nodes{0};
 };
 
+// Whether a symmetry keeping the root takes every canonical sequence that
+// starts with moves[0, length) to one that sorts before it: its image,
+// each adjacent pair of opposite faces' turns put in canonical order (the
+// pairs are where they are in `moves`), comes first. (Were the last turn
+// to pair with the next, the pair's order would put the lesser of the two
+// first, which only makes the image sort earlier.) Each set of solutions
+// that the symmetries make alike keeps its first member, which no image
+// precedes.
+bool has_earlier_image(Root const& root, uint8_t const* moves, int length) {
+  for (auto const& renamed : root.symmetries) {
+    std::array<uint8_t, kSplitDepth> image;
+    for (int i = 0; i < length; ++i) image[i] = renamed[moves[i]];
+    for (int i = 0; i + 1 < length; ++i) {
+      if (moves[i] / 3 + 3 != moves[i + 1] / 3) continue;
+      if (image[i] > image[i + 1]) std::swap(image[i], image[i + 1]);
+      ++i;
+    }
+    if (std::lexicographical_compare(image.begin(), image.begin() + length, moves, moves + length)) return true;
+  }
+  return false;
+}
+
 void collect_parts(Bound& b, NodeAt const& node, Part& part, int g, int last, std::uint64_t& generated) {
+  if (g > 1 && has_earlier_image(b.kernel.root(), part.moves.data(), g)) return;
   if (g == std::min(b.bound, kSplitDepth)) {
     part.at = node;
     part.depth = g;
@@ -302,7 +324,7 @@ class Walker {
   void leaves(NodeAt const& node, int g, int last) {
     std::array<uint8_t, kFaceTurns> turns;
     std::uint64_t const before = nodes_;
-    int const n = b_.kernel.last_turns(node, g, last, turns, nodes_);
+    int const n = b_.kernel.last_turns(node, last, turns, nodes_);
     for (int i = 0; i < n && !abandoned_; ++i) {
       path_[g] = turns[i];
       if (b_.kernel.solves(path_.data(), g + 1)) record();

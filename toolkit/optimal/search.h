@@ -48,8 +48,11 @@ struct Root {
   Cubies pieces;
   // The views of `pieces` along the three axes (the first is pieces).
   std::array<Cubies, kAxes> views;
-  // Bit m set: the first turn may be m.
-  uint32_t first_moves = (1u << solver::kFaceTurns) - 1;
+  // Symmetries that keep the cube, each as the face turn it renames each
+  // face turn to: the image of a solution under one is a solution, so of
+  // the sequences that they make alike only those that sort first need be
+  // searched. (Given only when one solution is asked for.)
+  std::vector<std::array<uint8_t, solver::kFaceTurns>> symmetries;
 };
 
 // The calling thread's InterruptPoll (interrupt.h) is asked too.
