@@ -46,16 +46,15 @@ class TwoPhase {
   int first_bound(Phase1 p) const { return exact_ ? p.distance : slice_twist_bound(t_, p); }
   int other_bounds(Phase1 p) const { return exact_ ? 0 : slice_flip_twist_flip_bound(t_, p); }
 
-  int corner_slice_bound(Phase2 p) const { return t_.corner_slice_depth[p.corner * kSlicePermutations + p.slice]; }
+  int corner_slice_bound(Phase2 p) const { return t_.corner_slice(p.corner, p.slice); }
   int first_bound(Phase2 p) const { return exact_ ? p.distance : corner_slice_bound(p); }
   int other_bounds(Phase2 p) const {
-    int const edge_slice = t_.edge_slice_depth[p.edge * kSlicePermutations + p.slice];
+    int const edge_slice = t_.edge_slice(p.edge, p.slice);
     if (exact_) return std::max(corner_slice_bound(p), edge_slice);
     return std::max(edge_slice, layer_bound(p));
   }
   int layer_bound(Phase2 p) const {
-    return std::max(t_.corner_d_edges_depth[p.corner * kLayerPlaces + p.d_edges],
-                    t_.edge_d_corners_depth[p.edge * kLayerPlaces + p.d_corners]);
+    return std::max(t_.corner_d_edges(p.corner, p.d_edges), t_.edge_d_corners(p.edge, p.d_corners));
   }
 
   static bool at_goal(Phase1 p) { return phase1_at_goal(p); }
