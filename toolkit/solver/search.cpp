@@ -47,17 +47,16 @@ class TwoPhase {
   int first_bound(Phase1 p) const { return slice_twist_bound(t_, p); }
   int other_bounds(Phase1 p) const { return slice_flip_twist_flip_bound(t_, p); }
 
-  int corner_slice_bound(Phase2 p) const { return t_.corner_slice_depth[p.corner * kSlicePermutations + p.slice]; }
+  int corner_slice_bound(Phase2 p) const { return t_.corner_slice(p.corner, p.slice); }
   int first_bound(Phase2 p) const { return corner_slice_bound(p); }
   // The layer tables bound corners and U/D edges alone, which the exact
   // table does better.
   int other_bounds(Phase2 p) const {
-    int const edge_slice = t_.edge_slice_depth[p.edge * kSlicePermutations + p.slice];
+    int const edge_slice = t_.edge_slice(p.edge, p.slice);
     return exact_ ? edge_slice : std::max(edge_slice, layer_bound(p));
   }
   int layer_bound(Phase2 p) const {
-    return std::max(t_.corner_d_edges_depth[p.corner * kLayerPlaces + p.d_edges],
-                    t_.edge_d_corners_depth[p.edge * kLayerPlaces + p.d_corners]);
+    return std::max(t_.corner_d_edges(p.corner, p.d_edges), t_.edge_d_corners(p.edge, p.d_corners));
   }
 
   static bool at_goal(Phase1 p) { return phase1_at_goal(p); }
