@@ -15,15 +15,6 @@ namespace {
 
 constexpr uint8_t kUnreached = 0xff;
 
-// A hint to start reading `address` now; nothing where there is no such hint.
-inline void prefetch(void const* address) {
-#if defined(__GNUC__) || defined(__clang__)
-  __builtin_prefetch(address);
-#else
-  (void)address;
-#endif
-}
-
 // The table of one coordinate under the given moves: write each value into
 // the solved cube, turn it with the model's face turn, read it back. A
 // turn whose face's lesser power and quarter turn are both among the moves
