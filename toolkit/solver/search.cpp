@@ -185,6 +185,16 @@ class TwoPhase {
     std::array<Phase2, kPhase2Turns> next;
     std::array<int, kPhase2Turns> bounds;
     child_bounds(at, togo, c, next, bounds);
+    if (togo > 1) {
+      // The children searched read their rows of the two large move
+      // tables, which the cache seldom holds: asked for now, they arrive
+      // while the first child's subtree is searched.
+      for (int k = 0; k < c.count; ++k) {
+        if (bounds[k] >= togo) continue;
+        prefetch(&t_.corner_move[next[k].corner * kPhase2Turns]);
+        prefetch(&t_.edge_move[next[k].edge * kPhase2Turns]);
+      }
+    }
     for (int k = 0; k < c.count && !stop_; ++k) {
       if (bounds[k] >= togo) continue;
       moves_[depth] = static_cast<int8_t>(kPhase2Moves[c.index[k]]);

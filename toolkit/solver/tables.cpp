@@ -15,27 +15,36 @@ namespace {
 
 constexpr uint8_t kUnreached = 0xff;
 
-// A hint to start reading `address` now; nothing where there is no such hint.
-inline void prefetch(void const* address) {
-#if defined(__GNUC__) || defined(__clang__)
-  __builtin_prefetch(address);
-#else
-  (void)address;
-#endif
-}
-
 // The table of one coordinate under the given moves: write each value into
-// the solved cube, turn it with the model's face turn, read it back.
+// the solved cube, turn it with the model's face turn, read it back. A
+// turn whose face's lesser power and quarter turn are both among the moves
+// is that power and then the quarter turn, read off the table instead.
 template <std::size_t Moves>
 std::vector<uint16_t> move_table(int size, std::array<uint8_t, Moves> const& moves,
                                  void (*write)(Cubies&, int), int (*read)(Cubies const&)) {
+  auto index_of = [&moves](int move) {
+    return static_cast<int>(std::find(moves.begin(), moves.end(), move) - moves.begin());
+  };
+  std::array<int, Moves> lesser, quarter;
+  for (std::size_t m = 0; m < Moves; ++m) {
+    bool const derived = moves[m] % 3 != 0 && index_of(moves[m] - 1) < static_cast<int>(Moves) &&
+                         index_of(moves[m] - moves[m] % 3) < static_cast<int>(Moves);
+    lesser[m] = derived ? index_of(moves[m] - 1) : -1;
+    quarter[m] = derived ? index_of(moves[m] - moves[m] % 3) : -1;
+  }
   std::vector<uint16_t> table(static_cast<std::size_t>(size) * Moves);
   for (int value = 0; value < size; ++value) {
     Cubies pieces = solved_cubies();
     write(pieces, value);
     for (std::size_t m = 0; m < Moves; ++m) {
-      table[value * Moves + m] =
-          static_cast<uint16_t>(read(compose(pieces, face_turn_pieces()[moves[m]])));
+      if (lesser[m] < 0) table[value * Moves + m] = static_cast<uint16_t>(read(compose(pieces, face_turn_pieces()[moves[m]])));
+    }
+  }
+  // Each lesser power comes before its turn, so is known by then.
+  for (std::size_t m = 0; m < Moves; ++m) {
+    if (lesser[m] < 0) continue;
+    for (int value = 0; value < size; ++value) {
+      table[value * Moves + m] = table[table[value * Moves + lesser[m]] * Moves + quarter[m]];
     }
   }
   return table;
@@ -104,9 +113,17 @@ template <std::size_t SecondSize, int Moves>
 void fill_depths(PairTable& pair, std::vector<uint16_t> const& first_move, std::vector<uint16_t> const& second_move) {
   SymmetryClasses const& first = pair.first();
   Conjugates const& second = pair.second();
+  // Sweeps go through a class's entries in turn: where each move takes its
+  // representative is found once for them all.
+  std::size_t row = SIZE_MAX;
+  std::array<unsigned, Moves> first_after{};
   pair.depths = Depths(distances<Moves>(pair.entries(), [&](std::size_t state, int m) {
-    std::size_t const representative = first.representatives[state / SecondSize];
-    return pair.index(first_move[representative * Moves + m], second_move[state % SecondSize * Moves + m]);
+    if (state / SecondSize != row) {
+      row = state / SecondSize;
+      for (int n = 0; n < Moves; ++n) first_after[n] = first.of[first_move[first.representatives[row] * Moves + n]];
+    }
+    unsigned const c = first_after[m];
+    return (c >> 4) * SecondSize + second.of[second_move[state % SecondSize * Moves + m] * second.group + (c & 15)];
   }, [&](std::size_t state, auto set) {
     // The representative with the second seen in a symmetry that keeps the
     // representative: a renaming of the same pair, as far from solved.

@@ -142,6 +142,15 @@ struct Tables {
   uint64_t fingerprint() const;
 };
 
+// A hint to start reading `address` now; nothing where there is no such hint.
+inline void prefetch(void const* address) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(address);
+#else
+  (void)address;
+#endif
+}
+
 // Whether any of the eight bytes at `bytes` is `value`: breadth-first
 // sweeps pass over eight states at a time that hold no depth they look for.
 inline bool holds_byte(uint8_t const* bytes, uint8_t value) {
