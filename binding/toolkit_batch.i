@@ -19,6 +19,12 @@
 
 namespace zelmo::batch_binding {
 
+// A parameter of a public function, as its errors name it:
+// "apply_batch() argument 'states' must be ...".
+struct Argument {
+  char const *function, *name;
+};
+
 constexpr char kExpected[] =
     "a buffer of 32-bit unsigned words, six per cube (a NumPy (N, 6) uint32 array)";
 
@@ -55,7 +61,7 @@ inline bool is_native_uint32(char const *format, Py_ssize_t itemsize) {
 // The exporter's refusal names its own terms; say instead which of ours
 // failed, read-only or not C-contiguous, when a plainer request shows it,
 // and otherwise ask again for the exporter's own error.
-inline void explain_refusal(PyObject *object, int flags, char const *name) {
+inline void explain_refusal(PyObject *object, int flags, Argument argument) {
   PyErr_Clear();
   Py_buffer probe;
   if (PyObject_GetBuffer(object, &probe, PyBUF_FULL_RO) == 0) {
@@ -63,20 +69,22 @@ inline void explain_refusal(PyObject *object, int flags, char const *name) {
     bool const scattered = !PyBuffer_IsContiguous(&probe, 'C');
     PyBuffer_Release(&probe);
     if (read_only) {
-      PyErr_Format(PyExc_ValueError, "%s is read-only: it is written in place, so it must be writable",
-                   name);
+      PyErr_Format(PyExc_ValueError, "%s() argument '%s' is read-only: it is written in place, so it must be writable",
+                   argument.function, argument.name);
       return;
     }
     if (scattered) {
       PyErr_Format(PyExc_ValueError,
-                   "%s must be C-contiguous (numpy.ascontiguousarray makes such a copy)", name);
+                   "%s() argument '%s' must be C-contiguous (numpy.ascontiguousarray makes such a copy)",
+                   argument.function, argument.name);
       return;
     }
   }
   PyErr_Clear();
   if (PyObject_GetBuffer(object, &probe, flags) == 0) {  // granted this time
     PyBuffer_Release(&probe);
-    PyErr_Format(PyExc_ValueError, "%s refused its buffer (%.200s)", name, Py_TYPE(object)->tp_name);
+    PyErr_Format(PyExc_ValueError, "%s() argument '%s' refused its buffer (%.200s)", argument.function,
+                 argument.name, Py_TYPE(object)->tp_name);
   }
 }
 
@@ -91,16 +99,16 @@ class Buffer {
     if (taken_) PyBuffer_Release(&view_);
   }
 
-  // False, with TypeError or ValueError set naming `name` and saying what
-  // was expected, when `object` has no such buffer.
-  bool take(PyObject *object, char const *name, char const *expected, bool writable) {
+  // False, with TypeError or ValueError set naming `argument` and saying
+  // what was expected, when `object` has no such buffer.
+  bool take(PyObject *object, Argument argument, char const *expected, bool writable) {
     if (!PyObject_CheckBuffer(object)) {
-      PyErr_Format(PyExc_TypeError, "%s must be %s, not %.200s", name, expected, Py_TYPE(object)->tp_name);
+      zelmo::toolkit_binding::raise_argument_type_error(argument.function, argument.name, expected, object);
       return false;
     }
     int const flags = PyBUF_C_CONTIGUOUS | PyBUF_FORMAT | (writable ? PyBUF_WRITABLE : 0);
     if (PyObject_GetBuffer(object, &view_, flags) != 0) {
-      explain_refusal(object, flags, name);
+      explain_refusal(object, flags, argument);
       return false;
     }
     taken_ = true;
@@ -109,9 +117,10 @@ class Buffer {
 
   // False with ValueError set when the items are not aligned to their size.
   // An empty buffer's address may be anything; it is never read.
-  bool aligned(char const *name) const {
+  bool aligned(Argument argument) const {
     if (view_.len != 0 && reinterpret_cast<uintptr_t>(view_.buf) % view_.itemsize != 0) {
-      PyErr_Format(PyExc_ValueError, "%s must be aligned to %zd bytes", name, view_.itemsize);
+      PyErr_Format(PyExc_ValueError, "%s() argument '%s' must be aligned to %zd bytes", argument.function,
+                   argument.name, view_.itemsize);
       return false;
     }
     return true;
@@ -128,25 +137,25 @@ class Buffer {
 class Rows {
  public:
   // Takes the buffer of `states`; false, with TypeError or ValueError set
-  // naming `name` and saying what was expected, when it is not rows of
+  // naming `argument` and saying what was expected, when it is not rows of
   // words (or, if `writable`, cannot be written in place).
-  bool take(PyObject *states, bool writable, char const *name = "states") {
-    if (!buffer_.take(states, name, kExpected, writable)) return false;
+  bool take(PyObject *states, bool writable, Argument argument) {
+    if (!buffer_.take(states, argument, kExpected, writable)) return false;
     Py_buffer const &view = buffer_.view();
     if (!is_native_uint32(view.format, view.itemsize)) {
       PyErr_Format(PyExc_TypeError,
-                   "%s must hold 32-bit unsigned words (dtype uint32, format 'I'), "
+                   "%s() argument '%s' must hold 32-bit unsigned words (dtype uint32, format 'I'), "
                    "not items of format '%s', size %zd",
-                   name, view.format ? view.format : "B", view.itemsize);
+                   argument.function, argument.name, view.format ? view.format : "B", view.itemsize);
       return false;
     }
     if (view.len % (4 * static_cast<Py_ssize_t>(kRowWords)) != 0) {
       PyErr_Format(PyExc_ValueError,
-                   "%s must hold a multiple of 6 words (six face words per cube), not %zd", name,
-                   view.len / 4);
+                   "%s() argument '%s' must hold a multiple of 6 words (six face words per cube), not %zd",
+                   argument.function, argument.name, view.len / 4);
       return false;
     }
-    return buffer_.aligned(name);
+    return buffer_.aligned(argument);
   }
 
   std::span<uint32_t> words() const {
@@ -186,20 +195,20 @@ inline bool names_of(PyObject *list, std::vector<std::string> &names) {
 }
 
 // A thread count from a Python int, huge ones capped (the rows limit the
-// threads anyway); false with an error set for no int (a bool included) or
-// one below 1.
-inline bool threads_of(PyObject *value, int &threads) {
+// threads anyway); false with an error naming `function` set for no int (a
+// bool included) or one below 1.
+inline bool threads_of(PyObject *value, int &threads, char const *function) {
   // As solve refuses a bool for max_length: True is no count of threads.
   PyObject *number = PyBool_Check(value) ? nullptr : PyNumber_Index(value);
   if (number == nullptr) {
-    PyErr_Format(PyExc_TypeError, "threads must be an int, not %.200s", Py_TYPE(value)->tp_name);
+    zelmo::toolkit_binding::raise_argument_type_error(function, "threads", "an int", value);
     return false;
   }
   int overflow = 0;
   long const count = PyLong_AsLongAndOverflow(number, &overflow);
   Py_DECREF(number);
   if (overflow < 0 || (overflow == 0 && count < 1)) {
-    PyErr_Format(PyExc_ValueError, "threads must be at least 1, not %R", value);
+    PyErr_Format(PyExc_ValueError, "%s() argument 'threads' must be at least 1, not %R", function, value);
     return false;
   }
   threads = overflow > 0 || count > INT_MAX ? INT_MAX : static_cast<int>(count);
@@ -221,20 +230,20 @@ inline bool without_lock(Work const &work) {
   return false;
 }
 
-inline PyObject *apply_rows(PyObject *states, PyObject *names, PyObject *threads) {
+inline PyObject *apply_rows(PyObject *states, PyObject *names, PyObject *threads, char const *caller) {
   std::vector<std::string> moves;
   int thread_count = 1;
-  if (!names_of(names, moves) || !threads_of(threads, thread_count)) return nullptr;
+  if (!names_of(names, moves) || !threads_of(threads, thread_count, caller)) return nullptr;
   Rows rows;
-  if (!rows.take(states, true)) return nullptr;
+  if (!rows.take(states, true, {caller, "states"})) return nullptr;
   std::span<uint32_t> const words = rows.words();
   if (!without_lock([&] { zelmo::apply_batch(words, moves, thread_count); })) return nullptr;
   Py_RETURN_NONE;
 }
 
-inline PyObject *solved_rows(PyObject *states) {
+inline PyObject *solved_rows(PyObject *states, char const *caller) {
   Rows rows;
-  if (!rows.take(states, false)) return nullptr;
+  if (!rows.take(states, false, {caller, "states"})) return nullptr;
   std::span<uint32_t const> const words = rows.words();
   std::vector<uint8_t> solved;
   if (!without_lock([&] { solved = zelmo::solved_mask(words); })) return nullptr;
@@ -242,18 +251,19 @@ inline PyObject *solved_rows(PyObject *states) {
                                        static_cast<Py_ssize_t>(solved.size()));
 }
 
-inline PyObject *fill_random_rows(PyObject *states, uint64_t seed) {
+inline PyObject *fill_random_rows(PyObject *states, uint64_t seed, char const *caller) {
   Rows rows;
-  if (!rows.take(states, true)) return nullptr;
+  if (!rows.take(states, true, {caller, "states"})) return nullptr;
   std::span<uint32_t> const words = rows.words();
   if (!without_lock([&] { zelmo::fill_random_states(words, seed); })) return nullptr;
   Py_RETURN_NONE;
 }
 
 // Each row as a tuple of six ints.
-inline PyObject *row_tuples(PyObject *states) {
+// `function` names the caller in errors.
+inline PyObject *row_tuples(PyObject *states, char const *function) {
   Rows rows;
-  if (!rows.take(states, false)) return nullptr;
+  if (!rows.take(states, false, {function, "states"})) return nullptr;
   std::span<uint32_t const> const words = rows.words();
   PyObject *list = PyList_New(static_cast<Py_ssize_t>(words.size() / kRowWords));
   if (list == nullptr) return nullptr;
@@ -284,11 +294,11 @@ inline PyObject *row_tuples(PyObject *states) {
 %rename(_random_states) zelmo::batch_binding::fill_random_rows;  // its errors name random_states
 %rename(_rows) zelmo::batch_binding::row_tuples;
 namespace zelmo::batch_binding {
-PyObject *apply_rows(PyObject *states, PyObject *names, PyObject *threads);
-PyObject *solved_rows(PyObject *states);
+PyObject *apply_rows(PyObject *states, PyObject *names, PyObject *threads, char const *caller);
+PyObject *solved_rows(PyObject *states, char const *caller);
 // The seed goes through toolkit_scramble.i's typemap, as random_cube's does.
-PyObject *fill_random_rows(PyObject *states, uint64_t seed);
-PyObject *row_tuples(PyObject *states);
+PyObject *fill_random_rows(PyObject *states, uint64_t seed, char const *caller);
+PyObject *row_tuples(PyObject *states, char const *function);
 }
 
 %pythoncode %{
@@ -322,7 +332,7 @@ def apply_batch(states, moves, threads=1):
     a multiple of six of them, for a bad move name or text, and for threads
     below 1; nothing is written then.
     """
-    _apply_batch(states, _move_names(moves), threads)
+    _apply_batch(states, _move_names("apply_batch", moves), threads)
 
 
 def random_states(n, seed=None):
@@ -337,7 +347,7 @@ def random_states(n, seed=None):
     numpy = _numpy("random_states")
     count = _operator.index(n)
     if count < 0:
-        raise ValueError(f"n must be at least 0, not {count}")
+        raise ValueError(f"random_states() argument 'n' must be at least 0, not {count}")
     seed = _seed_or_fresh(seed)
     states = numpy.empty((count, 6), dtype=numpy.uint32)
     _random_states(states, seed)
@@ -362,7 +372,7 @@ def to_cubes(states):
     ``states`` is read as by apply_batch, but need not be writable. Raises
     ValueError for a row that from_faces refuses.
     """
-    return [from_faces(words) for words in _rows(states)]
+    return [from_faces(words) for words in _rows(states, "to_cubes")]
 
 
 def from_cubes(cubes):

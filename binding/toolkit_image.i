@@ -293,6 +293,4 @@ def html_player(cube, moves, view="cube", title=None, size=300):
         return _html_player(cube, moves, *arguments)
     except ValueError as error:
         raise ValueError(f"html_player: {error}") from None
-    except TypeError as error:
-        raise TypeError(f"html_player: {error}") from None
 %}

@@ -17,6 +17,7 @@
 
 namespace zelmo::learn_binding {
 
+using batch_binding::Argument;
 using batch_binding::Buffer;
 using batch_binding::native_code;
 using batch_binding::Rows;
@@ -27,21 +28,24 @@ constexpr char kActions[] = "a one-dimensional buffer of integers, one per cube 
 // 64 bits, either signedness.
 class Actions {
  public:
-  bool take(PyObject *actions) {
-    if (!buffer_.take(actions, "actions", kActions, false)) return false;
+  bool take(PyObject *actions, char const *function) {
+    Argument const argument{function, "actions"};
+    if (!buffer_.take(actions, argument, kActions, false)) return false;
     Py_buffer const &view = buffer_.view();
     char const code = native_code(view.format);
     if (code == 0 || std::strchr("bBhHiIlLqQnN", code) == nullptr) {
-      PyErr_Format(PyExc_TypeError, "actions must hold integers (8 to 64 bits, signed or not), not items of format '%s'",
-                   view.format ? view.format : "B");
+      PyErr_Format(PyExc_TypeError,
+                   "%s() argument 'actions' must hold integers (8 to 64 bits, signed or not), not items of format '%s'",
+                   function, view.format ? view.format : "B");
       return false;
     }
     if (view.ndim != 1) {
-      PyErr_Format(PyExc_ValueError, "actions must be one-dimensional, not of %d dimensions", view.ndim);
+      PyErr_Format(PyExc_ValueError, "%s() argument 'actions' must be one-dimensional, not of %d dimensions",
+                   function, view.ndim);
       return false;
     }
     signed_ = std::islower(static_cast<unsigned char>(code)) != 0;
-    return buffer_.aligned("actions");
+    return buffer_.aligned(argument);
   }
 
   // Calls work(span) with the actions as a span of their own type.
@@ -72,19 +76,20 @@ class Actions {
 };
 
 // A writable buffer of items of one of the struct-module codes `codes`
-// (1-byte "B" and "?", 4-byte "f", 8-byte "d", "Q"), for an argument `name`.
+// (1-byte "B" and "?", 4-byte "f", 8-byte "d", "Q"), for `argument`.
 class Items {
  public:
-  bool take(PyObject *items, char const *name, char const *codes) {
-    if (!buffer_.take(items, name, "a writable buffer (a NumPy array)", true)) return false;
+  bool take(PyObject *items, Argument argument, char const *codes) {
+    if (!buffer_.take(items, argument, "a writable buffer (a NumPy array)", true)) return false;
     Py_buffer const &view = buffer_.view();
     code_ = native_code(view.format);
     if (code_ == 0 || std::strchr(codes, code_) == nullptr || view.itemsize != size_of(code_)) {
-      PyErr_Format(PyExc_TypeError, "%s must hold items of one of the formats '%s' (struct codes), not '%s'",
-                   name, codes, view.format ? view.format : "B");
+      PyErr_Format(PyExc_TypeError,
+                   "%s() argument '%s' must hold items of one of the formats '%s' (struct codes), not '%s'",
+                   argument.function, argument.name, codes, view.format ? view.format : "B");
       return false;
     }
-    return buffer_.aligned(name);
+    return buffer_.aligned(argument);
   }
 
   char code() const { return code_; }
@@ -103,13 +108,16 @@ class Items {
   char code_ = 0;
 };
 
-inline PyObject *step_rows(PyObject *states, PyObject *actions, PyObject *names, PyObject *threads) {
+inline PyObject *step_rows(PyObject *states, PyObject *actions, PyObject *names, PyObject *threads,
+                           char const *caller) {
   std::vector<std::string> moves;
   int thread_count = 1;
-  if (!batch_binding::names_of(names, moves) || !batch_binding::threads_of(threads, thread_count)) return nullptr;
+  if (!batch_binding::names_of(names, moves) || !batch_binding::threads_of(threads, thread_count, caller)) {
+    return nullptr;
+  }
   Rows rows;
   Actions chosen;
-  if (!rows.take(states, true) || !chosen.take(actions)) return nullptr;
+  if (!rows.take(states, true, {caller, "states"}) || !chosen.take(actions, caller)) return nullptr;
   std::span<uint32_t> const words = rows.words();
   bool const done = batch_binding::without_lock([&] {
     chosen.visit([&](auto const items) { zelmo::step_batch(words, items, moves, thread_count); });
@@ -118,11 +126,11 @@ inline PyObject *step_rows(PyObject *states, PyObject *actions, PyObject *names,
   Py_RETURN_NONE;
 }
 
-inline PyObject *expand_rows(PyObject *states, PyObject *names, PyObject *out) {
+inline PyObject *expand_rows(PyObject *states, PyObject *names, PyObject *out, char const *caller) {
   std::vector<std::string> moves;
   if (!batch_binding::names_of(names, moves)) return nullptr;
   Rows rows, children;
-  if (!rows.take(states, false) || !children.take(out, true, "out")) return nullptr;
+  if (!rows.take(states, false, {caller, "states"}) || !children.take(out, true, {caller, "out"})) return nullptr;
   std::span<uint32_t const> const words = rows.words();
   std::span<uint32_t> const child_words = children.words();
   if (!batch_binding::without_lock([&] { zelmo::expand(words, child_words, moves); })) return nullptr;
@@ -130,12 +138,12 @@ inline PyObject *expand_rows(PyObject *states, PyObject *names, PyObject *out) {
 }
 
 inline PyObject *walk_rows(PyObject *states, PyObject *actions, std::size_t length, PyObject *names,
-                           uint64_t seed) {
+                           uint64_t seed, char const *caller) {
   std::vector<std::string> moves;
   if (!batch_binding::names_of(names, moves)) return nullptr;
   Rows rows;
   Items steps;
-  if (!rows.take(states, true) || !steps.take(actions, "actions", "B")) return nullptr;
+  if (!rows.take(states, true, {caller, "states"}) || !steps.take(actions, {caller, "actions"}, "B")) return nullptr;
   std::span<uint32_t> const words = rows.words();
   std::span<uint8_t> const step_items = steps.items<uint8_t>();
   std::size_t const walks = length == 0 ? 0 : step_items.size() / length;
@@ -146,12 +154,15 @@ inline PyObject *walk_rows(PyObject *states, PyObject *actions, std::size_t leng
 }
 
 // turns < 0: uniformly random states.
-inline PyObject *start_rows(PyObject *states, PyObject *seeds, long long turns, PyObject *names) {
+inline PyObject *start_rows(PyObject *states, PyObject *seeds, long long turns, PyObject *names,
+                            char const *caller) {
   std::vector<std::string> moves;
   if (!batch_binding::names_of(names, moves)) return nullptr;
   Rows rows;
   Items seed_items;
-  if (!rows.take(states, true) || !seed_items.take(seeds, "seeds", "QL")) return nullptr;
+  if (!rows.take(states, true, {caller, "states"}) || !seed_items.take(seeds, {caller, "seeds"}, "QL")) {
+    return nullptr;
+  }
   std::span<uint32_t> const words = rows.words();
   std::span<uint64_t> const seed_words = seed_items.items<uint64_t>();
   std::optional<std::size_t> const length =
@@ -162,37 +173,39 @@ inline PyObject *start_rows(PyObject *states, PyObject *seeds, long long turns, 
   Py_RETURN_NONE;
 }
 
-inline PyObject *row_count(PyObject *states) {
+// `function` names the caller in errors.
+inline PyObject *row_count(PyObject *states, char const *function) {
   Rows rows;
-  if (!rows.take(states, false)) return nullptr;
+  if (!rows.take(states, false, {function, "states"})) return nullptr;
   return PyLong_FromSize_t(rows.words().size() / kRowWords);
 }
 
 // An encoding of `states` into `out`, whose items are of one of `codes`.
 template <typename Encode>
-PyObject *encode_rows(PyObject *states, PyObject *out, char const *codes, Encode const &encode) {
+PyObject *encode_rows(PyObject *states, PyObject *out, char const *caller, char const *codes,
+                      Encode const &encode) {
   Rows rows;
   Items items;
-  if (!rows.take(states, false) || !items.take(out, "out", codes)) return nullptr;
+  if (!rows.take(states, false, {caller, "states"}) || !items.take(out, {caller, "out"}, codes)) return nullptr;
   std::span<uint32_t const> const words = rows.words();
   if (!batch_binding::without_lock([&] { encode(words, items); })) return nullptr;
   Py_RETURN_NONE;
 }
 
-inline PyObject *sticker_rows(PyObject *states, PyObject *out) {
-  return encode_rows(states, out, "B", [](auto words, Items const &items) {
+inline PyObject *sticker_rows(PyObject *states, PyObject *out, char const *caller) {
+  return encode_rows(states, out, caller, "B", [](auto words, Items const &items) {
     zelmo::stickers(words, items.items<uint8_t>());
   });
 }
 
-inline PyObject *facelet_rows(PyObject *states, PyObject *out) {
-  return encode_rows(states, out, "B", [](auto words, Items const &items) {
+inline PyObject *facelet_rows(PyObject *states, PyObject *out, char const *caller) {
+  return encode_rows(states, out, caller, "B", [](auto words, Items const &items) {
     zelmo::facelet_faces(words, items.items<uint8_t>());
   });
 }
 
-inline PyObject *one_hot_rows(PyObject *states, PyObject *out) {
-  return encode_rows(states, out, "B?fd", [](auto words, Items const &items) {
+inline PyObject *one_hot_rows(PyObject *states, PyObject *out, char const *caller) {
+  return encode_rows(states, out, caller, "B?fd", [](auto words, Items const &items) {
     switch (items.code()) {
       case 'f': return zelmo::one_hot(words, items.items<float>());
       case 'd': return zelmo::one_hot(words, items.items<double>());
@@ -201,8 +214,8 @@ inline PyObject *one_hot_rows(PyObject *states, PyObject *out) {
   });
 }
 
-inline PyObject *cubie_rows(PyObject *states, PyObject *out) {
-  return encode_rows(states, out, "B?", [](auto words, Items const &items) {
+inline PyObject *cubie_rows(PyObject *states, PyObject *out, char const *caller) {
+  return encode_rows(states, out, caller, "B?", [](auto words, Items const &items) {
     zelmo::cubie_one_hot(words, items.items<uint8_t>());
   });
 }
@@ -223,16 +236,17 @@ inline std::vector<std::string> face_turns() { return {kFaceTurns.begin(), kFace
 %rename(_cubie_one_hot) zelmo::learn_binding::cubie_rows;
 %rename(_face_turns) zelmo::learn_binding::face_turns;
 namespace zelmo::learn_binding {
-PyObject *step_rows(PyObject *states, PyObject *actions, PyObject *names, PyObject *threads);
-PyObject *expand_rows(PyObject *states, PyObject *names, PyObject *out);
+PyObject *step_rows(PyObject *states, PyObject *actions, PyObject *names, PyObject *threads, char const *caller);
+PyObject *expand_rows(PyObject *states, PyObject *names, PyObject *out, char const *caller);
 // The seed goes through toolkit_scramble.i's typemap, as random_cube's does.
-PyObject *walk_rows(PyObject *states, PyObject *actions, std::size_t length, PyObject *names, uint64_t seed);
-PyObject *start_rows(PyObject *states, PyObject *seeds, long long turns, PyObject *names);
-PyObject *row_count(PyObject *states);
-PyObject *sticker_rows(PyObject *states, PyObject *out);
-PyObject *facelet_rows(PyObject *states, PyObject *out);
-PyObject *one_hot_rows(PyObject *states, PyObject *out);
-PyObject *cubie_rows(PyObject *states, PyObject *out);
+PyObject *walk_rows(PyObject *states, PyObject *actions, std::size_t length, PyObject *names, uint64_t seed,
+                    char const *caller);
+PyObject *start_rows(PyObject *states, PyObject *seeds, long long turns, PyObject *names, char const *caller);
+PyObject *row_count(PyObject *states, char const *function);
+PyObject *sticker_rows(PyObject *states, PyObject *out, char const *caller);
+PyObject *facelet_rows(PyObject *states, PyObject *out, char const *caller);
+PyObject *one_hot_rows(PyObject *states, PyObject *out, char const *caller);
+PyObject *cubie_rows(PyObject *states, PyObject *out, char const *caller);
 std::vector<std::string> face_turns();
 }
 
@@ -283,7 +297,7 @@ def step_batch(states, actions, moves=FACE_TURNS, threads=1):
     an action out of range, a bad move name and threads below 1; nothing is
     written then.
     """
-    _step_batch(states, actions, _move_names(moves), threads)
+    _step_batch(states, actions, _move_names("step_batch", moves), threads)
 
 
 def expand(states, moves=FACE_TURNS, out=None):
@@ -296,8 +310,8 @@ def expand(states, moves=FACE_TURNS, out=None):
     TypeError or ValueError for anything else, and nothing is written.
     """
     numpy = _numpy("expand")
-    names = _move_names(moves)
-    shape = (_row_count(states), len(names), 6)
+    names = _move_names("expand", moves)
+    shape = (_row_count(states, "expand"), len(names), 6)
     if out is None:
         out = numpy.empty(shape, dtype=numpy.uint32)
     else:
@@ -321,7 +335,7 @@ def random_walks(n, length, seed=None, moves=FACE_TURNS):
     """
     numpy = _numpy("random_walks")
     walks, steps = _count("random_walks", "n", n), _count("random_walks", "length", length)
-    names = _move_names(moves)
+    names = _move_names("random_walks", moves)
     seed = _seed_or_fresh(seed)
     states = numpy.empty((walks, steps, 6), dtype=numpy.uint32)
     actions = numpy.empty((walks, steps), dtype=numpy.uint8)
@@ -335,7 +349,7 @@ def _starts(seeds, turns, moves=FACE_TURNS):
     turns, seed, moves)), or random_cube(seed) when turns is None."""
     numpy = _numpy("_starts")
     states = numpy.empty((len(seeds), 6), dtype=numpy.uint32)
-    _starting_states(states, seeds, -1 if turns is None else turns, _move_names(moves))
+    _starting_states(states, seeds, -1 if turns is None else turns, _move_names("_starts", moves))
     return states
 
 
@@ -344,7 +358,7 @@ def _encoding(function, encode, direct, states, tail, dtype, out):
     ``out``: directly for the dtypes in ``direct``, through a uint8 array
     and a cast for any other numeric one."""
     numpy = _numpy(function)
-    shape = (_row_count(states), *tail)
+    shape = (_row_count(states, function), *tail)
     if out is None:
         out = numpy.empty(shape, dtype=numpy.dtype(dtype))
         if out.dtype.kind not in "biuf":

@@ -4,7 +4,7 @@
  * sequence of the 54 move names (a list or tuple of str, a StringVector):
  * an unordered collection (a set, a dict or its keys) or an iterator is
  * refused, since its order is not the caller's. _move_names reads moves so
- * for the other areas' functions (apply_batch).
+ * for the other areas' functions (apply_batch), their errors naming them.
  * Results are lists of names. A text that does not parse, or a name that is
  * no move, is ValueError with the C++ message.
  */
@@ -29,10 +29,10 @@ inline bool text_of(PyObject *str, std::string_view &text) {
 }
 
 // Fills moves from a Python argument, names going to `copied` when they
-// have to be copied; false with TypeError when it is neither text nor a
-// sequence of str.
+// have to be copied; false with TypeError naming `function` (the wrapper's
+// name) when it is neither text nor a sequence of str.
 inline bool moves_from(PyObject *input, swig_type_info *vector_type, Moves &moves,
-                       std::vector<std::string> &copied) {
+                       std::vector<std::string> &copied, char const *function) {
   std::string_view text;
   if (PyUnicode_Check(input)) {
     if (!text_of(input, text)) return false;
@@ -46,8 +46,7 @@ inline bool moves_from(PyObject *input, swig_type_info *vector_type, Moves &move
   }
   PyErr_Clear();
   if (PyBytes_Check(input) || PyByteArray_Check(input) || !PySequence_Check(input)) {
-    PyErr_Format(PyExc_TypeError, "moves must be algorithm text (str) or a sequence of move names, not %.200s",
-                 Py_TYPE(input)->tp_name);
+    raise_argument_type_error(function, "moves", "algorithm text (str) or a sequence of move names", input);
     return false;
   }
   PyObject *items = PySequence_Fast(input, "moves must be a sequence");
@@ -58,8 +57,8 @@ inline bool moves_from(PyObject *input, swig_type_info *vector_type, Moves &move
   for (Py_ssize_t i = 0; ok && i < count; ++i) {
     PyObject *item = PySequence_Fast_GET_ITEM(items, i);
     if (!PyUnicode_Check(item)) {
-      PyErr_Format(PyExc_TypeError, "move names must be str, not %.200s (at index %zd)",
-                   Py_TYPE(item)->tp_name, i);
+      PyErr_Format(PyExc_TypeError, "%s() argument 'moves' must hold move names (str), not %.200s (at index %zd)",
+                   public_name(function), Py_TYPE(item)->tp_name, i);
       ok = false;
     } else if ((ok = text_of(item, text))) {
       copied.emplace_back(text);
@@ -97,7 +96,7 @@ inline Cube apply(Cube const &cube, Moves const &moves) {
 
 // The names of moves taken as these functions take them (text parsed), for
 // the other functions that take moves: the same types refused everywhere.
-inline std::vector<std::string> move_names(Moves const &moves) {
+inline std::vector<std::string> move_names(char const *, Moves const &moves) {
   if (auto const *text = std::get_if<std::string_view>(&moves)) return zelmo::parse(*text);
   return *std::get<std::vector<std::string> const *>(moves);
 }
@@ -105,14 +104,19 @@ inline std::vector<std::string> move_names(Moves const &moves) {
 }  // namespace zelmo::toolkit_binding
 %}
 
-%typemap(in, noblock=1) zelmo::toolkit_binding::Moves const & (
-    zelmo::toolkit_binding::Moves moves, std::vector<std::string> copied) {
-  if (!zelmo::toolkit_binding::moves_from($input, $descriptor(std::vector<std::string> *), moves,
-                                          copied)) {
+/* Moves in, their errors naming FUNCTION. */
+%define ZELMO_MOVES_IN(PARAMETER, FUNCTION)
+%typemap(in, noblock=1) PARAMETER (zelmo::toolkit_binding::Moves moves, std::vector<std::string> copied) {
+  if (!zelmo::toolkit_binding::moves_from($input, $descriptor(std::vector<std::string> *), moves, copied,
+                                          FUNCTION)) {
     SWIG_fail;
   }
   $1 = &moves;
 }
+%enddef
+ZELMO_MOVES_IN(zelmo::toolkit_binding::Moves const &, "$symname")
+// _move_names reads moves for another function, which its first argument names.
+ZELMO_MOVES_IN(zelmo::toolkit_binding::Moves const &callers_moves, arg1)
 
 /* Names out: a list of str. */
 %typemap(out, noblock=1) std::vector<std::string> {
@@ -197,7 +201,7 @@ Cube apply(Cube const &cube, Moves const &moves);
 
 %rename(_move_names) zelmo::toolkit_binding::move_names;
 namespace zelmo::toolkit_binding {
-std::vector<std::string> move_names(Moves const &moves);
+std::vector<std::string> move_names(char const *function, Moves const &callers_moves);
 }
 
 %pythoncode %{

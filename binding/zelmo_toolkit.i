@@ -181,6 +181,14 @@ inline void raise_interrupted() {
   }
 }
 
+/* The public name of the function called, for the functions that check
+ * their arguments themselves and name it in their errors; it takes no
+ * Python argument. */
+%typemap(in, numinputs=0, noblock=1) char const *caller {
+  // SWIG holds the parameter as char *; the function only reads it.
+  $1 = const_cast<char *>(zelmo::toolkit_binding::public_name("$symname"));
+}
+
 /* A cube in: a zelmo.Cube (or its pointer object), else TypeError naming
  * the function, the parameter and the type given. */
 %typemap(in, noblock=1) Cube const & (void *argp = 0, int res = 0) {

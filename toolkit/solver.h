@@ -37,19 +37,24 @@
 //
 // Tables, built once per process from the model's own face turns (never
 // typed in), by prepare() or by the first solve, and kept in memory only.
-// Bounds are distances of at most 15, two to a byte.
-//   phase 1 moves: twist 2187, flip 2048, slice 495 values x 18 turns        0.17 MiB
-//   phase 1 bounds: slice x twist, slice x flip                              1.00 MiB
-//   phase 1 bound twist x flip, up to the rotations X2, Y2, Z2: 567 twist
-//     classes x 2048 flips, with each twist's class and each flip rotated    0.59 MiB
+// Bounds are distances of at most 15, two to a byte. Each bound is of a
+// pair of coordinates, kept once for every set of pairs that the
+// symmetries keeping the U/D axis (symmetry.h) rename into each other: all
+// 16, or for pairs with flip the 8 without a quarter turn about U/D (which
+// would change what flip means); a class per value of the first
+// coordinate, and each value of the second renamed by each symmetry.
+//   phase 1 moves: twist 2187, flip 2048, slice 495 values x 18 turns        0.16 MiB
+//   phase 1 bounds: 45 slice classes x 2187 twists, 81 slice classes x
+//     2048 flips, 324 twist classes x 2048 flips, with the renamings       0.55 MiB
 //   phase 2 moves: 8! corner and U/D edge permutations, 4! middle
 //     permutations, 70 places of the D corners and of the D edges, x 10      1.54 MiB
-//   phase 2 bounds: corner and edge permutations x middle permutation,
-//     corner permutation x D edge places, edge permutation x D corner places 3.62 MiB
-//   in all 6.9 MiB, built in 210 to 430 ms on one core of a 2020s x86 server
-//   (the more, the busier the machine).
-// Only twist x flip is reduced by symmetry: the other pairs are small in
-// full, and a reduced table costs a lookup more at every node.
+//   phase 2 bounds: 2,768 classes of corner and of U/D edge permutations,
+//     each x 24 middle permutations and x 70 places of the D edges or
+//     corners, with the renamings                                         0.43 MiB
+//   in all 2.7 MiB, built in 58 ms on one core of a 2020s x86 server (more
+//   on a busy machine). The pruning tables, 0.7 MiB of it, fit in a core's
+//   1 MiB cache; in full they would be 5.6 MiB, for two reads fewer a
+//   bound.
 //
 // Exact tables, added by prepare(cache_file) and kept in that file: exact
 // distances, reduced by the 16 symmetries that keep the U/D axis (the
@@ -149,7 +154,7 @@ void prepare();
 // only where the cube's pieces are solved. Every cube has a solution of 20
 // turns, so where a search with a file's tables finds none at max_length 20
 // or more without a timeout, solve searches again with tables built in the
-// process (built once, about 220 ms) and answers from those.
+// process (built once, about 60 ms) and answers from those.
 void prepare(std::filesystem::path const& cache_file);
 
 }  // namespace zelmo

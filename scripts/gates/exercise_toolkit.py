@@ -148,9 +148,10 @@ def exercise_notation():
         raises(error, "apply", scrambled(), bad)
     refuses_non_cubes("apply", "R")
     raises(TypeError, "apply", scrambled())
-    assert call("_move_names", text) == names == call("_move_names", tuple(names))
+    assert call("_move_names", "apply_batch", text) == names == call("_move_names", "apply_batch", tuple(names))
     for bad, error in (({"R", "U"}, TypeError), (iter(names), TypeError), ("R Q", ValueError)):
-        raises(error, "_move_names", bad)
+        raises(error, "_move_names", "apply_batch", bad)
+    raises(TypeError, "_move_names", "apply_batch", 5, starts="apply_batch() argument 'moves' must be")
 
 
 # ----- Solver ----------------------------------------------------------------
@@ -326,7 +327,7 @@ def exercise_batch():
         (ValueError, "invalid move name 'R\\x00' at index 0", ["R\0"]),
         (ValueError, "invalid move name", ["\ud800"]),
         (ValueError, "column", "R Q"),
-        (TypeError, "must be str, not int", ["R", 5]),
+        (TypeError, "apply_batch() argument 'moves' must hold move names (str), not int", ["R", 5]),
         (TypeError, "not bytes", b"R"),
         (TypeError, "sequence of move names", None),
     ):
@@ -352,8 +353,8 @@ def exercise_batch():
     raises(ValueError, "_random_states", word_rows(solved, 1), -1)
     raises(ValueError, "_random_states", word_rows(solved, 1), 2**64)
     raises(TypeError, "_random_states", word_rows(solved, 1), None)
-    raises(ValueError, "_random_states", bytes(24), 7, starts="states is read-only")
-    assert call("_rows", array.array("I", solved + turned)) == [solved, turned]
+    raises(ValueError, "_random_states", bytes(24), 7, starts="random_states() argument 'states' is read-only")
+    assert call("_rows", array.array("I", solved + turned), "to_cubes") == [solved, turned]
     assert [call("faces", c) for c in zelmo_toolkit.to_cubes(array.array("I", turned))] == [turned]
     try:
         zelmo_toolkit.to_cubes(array.array("I", [0] * 6))
@@ -364,7 +365,7 @@ def exercise_batch():
     for bad, error in ((array.array("I", [0] * 5), ValueError), (bytearray(24), TypeError),
                        (None, TypeError)):
         raises(error, "_solved_mask", bad)
-        raises(error, "_rows", bad)
+        raises(error, "_rows", bad, "to_cubes")
 
 
 # ----- Learners ----------------------------------------------------------------
@@ -375,8 +376,9 @@ def exercise_learn():
     face_turns = call("_face_turns")
     assert tuple(face_turns) == zelmo_toolkit.FACE_TURNS and len(face_turns) == 18
     solved = call("faces", zelmo.Cube())
-    assert call("_row_count", word_rows(solved, 3)) == 3
-    raises(ValueError, "_row_count", array.array("I", [0] * 5), starts="states must hold a multiple of 6")
+    assert call("_row_count", word_rows(solved, 3), "expand") == 3
+    raises(ValueError, "_row_count", array.array("I", [0] * 5), "expand",
+           starts="expand() argument 'states' must hold a multiple of 6")
     # Every action type; few rows, and enough for three threads.
     for code in "bBhHiIlLqQ":
         for count, threads in ((0, 1), (5, 1), (9000, 3)):
@@ -389,17 +391,19 @@ def exercise_learn():
         (array.array("i", [0]), ValueError, "actions holds 1 entries for 2 rows"),
         (array.array("i", [0, 18]), ValueError, "actions[1] is 18"),
         (array.array("q", [-1, 0]), ValueError, "actions[0] is -1"),
-        (array.array("d", [0, 0]), TypeError, "actions must hold integers"),
-        (memoryview(array.array("i", [0, 0])).cast("B").cast("i", (1, 2)), ValueError, "actions must be one-dim"),
-        (memoryview(array.array("i", [0] * 4))[::2], ValueError, "actions must be C-contiguous"),
-        (memoryview(bytearray(9))[1:].cast("q"), ValueError, "actions must be aligned to 8 bytes"),
-        ([0, 0], TypeError, "actions must be a one-dimensional buffer"),
+        (array.array("d", [0, 0]), TypeError, "step_batch() argument 'actions' must hold integers"),
+        (memoryview(array.array("i", [0, 0])).cast("B").cast("i", (1, 2)), ValueError, "step_batch() argument 'actions' must be one-dim"),
+        (memoryview(array.array("i", [0] * 4))[::2], ValueError, "step_batch() argument 'actions' must be C-contiguous"),
+        (memoryview(bytearray(9))[1:].cast("q"), ValueError, "step_batch() argument 'actions' must be aligned to 8 bytes"),
+        ([0, 0], TypeError, "step_batch() argument 'actions' must be a one-dimensional buffer"),
     ):
         raises(error, "_step_batch", states, bad, face_turns, 1, starts=starts)
     raises(ValueError, "_step_batch", states, array.array("i", [0, 0]), ["U", "Q"], 1,
            text="invalid move name 'Q' at index 1")
-    raises(ValueError, "_step_batch", bytes(48), array.array("i", [0, 0]), face_turns, 1, starts="states is read-only")
-    raises(ValueError, "_step_batch", states, array.array("i", [0, 0]), face_turns, 0, starts="threads must be")
+    raises(ValueError, "_step_batch", bytes(48), array.array("i", [0, 0]), face_turns, 1,
+           starts="step_batch() argument 'states' is read-only")
+    raises(ValueError, "_step_batch", states, array.array("i", [0, 0]), face_turns, 0,
+           starts="step_batch() argument 'threads' must be")
     raises(TypeError, "_step_batch", states, array.array("i", [0, 0]), ("U",), 1, starts="move names must be")
     assert list(states) == list(solved) * 2
 
@@ -407,7 +411,7 @@ def exercise_learn():
     assert call("_expand", states, ["R", "U", "F'"], children) is None
     assert tuple(children[6:12]) == call("faces", zelmo.Cube().U())
     raises(ValueError, "_expand", states, ["R"], children, starts="children holds 36 items, not 12")
-    raises(ValueError, "_expand", states, ["R"], bytes(48), starts="out is read-only")
+    raises(ValueError, "_expand", states, ["R"], bytes(48), starts="expand() argument 'out' is read-only")
     raises(ValueError, "_expand", states, ["Q"], array.array("I", [0] * 12), starts="invalid move name")
 
     walk_states, walk_actions = array.array("I", [0] * (6 * 3 * 4)), array.array("B", [0] * 12)
@@ -418,7 +422,7 @@ def exercise_learn():
     raises(ValueError, "_random_walks", walk_states, walk_actions, 4, face_turns, -1,
            starts="random_walks() argument 'seed' must be")
     raises(TypeError, "_random_walks", walk_states, array.array("b", [0] * 12), 4, face_turns, 7,
-           starts="actions must hold items of one of the formats 'B'")
+           starts="random_walks() argument 'actions' must hold items of one of the formats 'B'")
     starts = word_rows(solved, 2)
     for turns in (-1, 0, 3):
         assert call("_starting_states", starts, array.array("Q", [5, 6]), turns, face_turns) is None
@@ -426,7 +430,7 @@ def exercise_learn():
     call("_random_walks", walk, array.array("B", [0] * 3), 3, face_turns, 6)
     assert starts[6:] == walk[12:]
     raises(TypeError, "_starting_states", starts, array.array("I", [5, 6]), -1, face_turns,
-           starts="seeds must hold items of one of the formats 'QL'")
+           starts="starting_states() argument 'seeds' must hold items of one of the formats 'QL'")
     raises(ValueError, "_starting_states", starts, array.array("Q", [5]), -1, face_turns, starts="words holds")
 
     rows = array.array("I", call("faces", scrambled()) + call("faces", zelmo.Cube().X()))
@@ -444,9 +448,11 @@ def exercise_learn():
     raises(ValueError, "_cubie_one_hot", array.array("I", [0] * 6), bytearray(480), starts="row 0 is no real cube")
     for name in ("_stickers", "_facelet_rows", "_one_hot", "_cubie_one_hot"):
         raises(ValueError, name, rows, bytearray(7), starts="out holds 7 items")
-        raises(ValueError, name, rows, bytes(960), starts="out is read-only")
-        raises(TypeError, name, rows, array.array("h", [0] * 648), starts="out must hold items of one of the formats")
-        raises(TypeError, name, None, bytearray(960), starts="states must be a buffer")
+        argument = f"{name[1:]}() argument"
+        raises(ValueError, name, rows, bytes(960), starts=f"{argument} 'out' is read-only")
+        raises(TypeError, name, rows, array.array("h", [0] * 648),
+               starts=f"{argument} 'out' must hold items of one of the formats")
+        raises(TypeError, name, None, bytearray(960), starts=f"{argument} 'states' must be a buffer")
 
 
 

@@ -114,8 +114,7 @@ TEST(ExactTables, Phase1DistanceIsTheShortestAndTheSameInEverySymmetry) {
                           t.slice_move[p.slice * kFaceTurns + m]};
         },
         [&t](Phase1At p) {
-          return std::max({t.slice_twist_depth[p.slice * kTwists + p.twist], t.slice_flip_depth[p.slice * kFlips + p.flip],
-                           t.twist_flip_depth[t.twist_flip_index(p.twist, p.flip)]});
+          return std::max({t.slice_twist(p.slice, p.twist), t.slice_flip(p.slice, p.flip), t.twist_flip(p.twist, p.flip)});
         });
     EXPECT_EQ(d, searched);
     for (int s = 1; s < kUdSymmetries; ++s) {
@@ -146,8 +145,7 @@ TEST(ExactTables, Phase2DistanceIsTheShortestAndTheSameInEverySymmetry) {
                           t.d_corners_move[p.d_corners * kPhase2Turns + m], t.d_edges_move[p.d_edges * kPhase2Turns + m]};
         },
         [&t](Phase2At p) {
-          return std::max(t.corner_d_edges_depth[p.corner * kLayerPlaces + p.d_edges],
-                          t.edge_d_corners_depth[p.edge * kLayerPlaces + p.d_corners]);
+          return std::max(t.corner_d_edges(p.corner, p.d_edges), t.edge_d_corners(p.edge, p.d_corners));
         });
     EXPECT_EQ(d, searched);
     EXPECT_EQ(exact.phase2_distance(at.corner, at.edge, d - 1), d) << "a distance past the limit reads as the limit + 1";

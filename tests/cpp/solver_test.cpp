@@ -132,7 +132,7 @@ TEST(SolverSymmetricTable, AgreesWithTheFullTable) {
   SymmetricTable const table = build_symmetric_table(space, 4);
   for (int corner = 0; corner < kPermutations8; ++corner) {
     for (int slice = 0; slice < kSlicePermutations; ++slice) {
-      ASSERT_EQ(table.mod3(table.index(corner, slice)), t.corner_slice_depth[corner * kSlicePermutations + slice] % 3)
+      ASSERT_EQ(table.mod3(table.index(corner, slice)), t.corner_slice(corner, slice) % 3)
           << "corner permutation " << corner << ", slice permutation " << slice;
     }
   }
@@ -165,18 +165,32 @@ TEST(SolverCoordinates, EveryValueRoundTrips) {
   }
 }
 
-// Rotating a cube by X2, Y2 or Z2 renames its faces but keeps its distance:
-// the twist x flip bound, kept per class, must not change.
-TEST(SolverTables, TwistFlipBoundIsTheSameInEveryRotation) {
+// Renaming a cube by a symmetry keeps its distances, so every pair table's
+// bound, kept per class, must not change under the symmetries it is
+// reduced by: all 16, or for those with flip the 8 without a quarter turn
+// about U/D. Phase-2 tables are read on cubes in H.
+TEST(SolverTables, PairBoundsAreTheSameInEverySymmetry) {
   using namespace zelmo::solver;
   Tables const& t = tables();
+  auto phase1_bounds = [&t](Cubies const& p, bool with_flip) {
+    int const slice = slice_of(p), twist = twist_of(p), flip = flip_of(p);
+    return std::array{t.slice_twist(slice, twist), with_flip ? t.slice_flip(slice, flip) : 0,
+                      with_flip ? t.twist_flip(twist, flip) : 0};
+  };
+  auto phase2_bounds = [&t](Cubies const& p) {
+    int const corner = corner_permutation_of(p), edge = edge_permutation_of(p), slice = slice_permutation_of(p);
+    return std::array{t.corner_slice(corner, slice), t.edge_slice(edge, slice),
+                      t.corner_d_edges(corner, d_edges_of(p)), t.edge_d_corners(edge, d_corners_of(p))};
+  };
   std::mt19937_64 rng(9);
-  for (int i = 0; i < 200; ++i) {
-    Cubies pieces = random_pieces(rng);
-    int const depth = t.twist_flip_depth[t.twist_flip_index(twist_of(pieces), flip_of(pieces))];
-    for (int s = 1; s < kSymmetries; ++s) {
-      Cubies seen = rotated(pieces, s);
-      EXPECT_EQ(t.twist_flip_depth[t.twist_flip_index(twist_of(seen), flip_of(seen))], depth);
+  for (int i = 0; i < 100; ++i) {
+    Cubies const pieces = random_pieces(rng);
+    Cubies in_h = zelmo::solved_cubies();
+    for (int k = 0; k < 30; ++k) in_h = compose(in_h, face_turn_pieces()[kPhase2Moves[rng() % kPhase2Turns]]);
+    for (int s = 1; s < kUdSymmetries; ++s) {
+      bool const keeps_flip = s % 2 == 0;
+      EXPECT_EQ(phase1_bounds(conjugate(pieces, s), keeps_flip), phase1_bounds(pieces, keeps_flip)) << "symmetry " << s;
+      EXPECT_EQ(phase2_bounds(conjugate(in_h, s)), phase2_bounds(in_h)) << "symmetry " << s;
     }
   }
 }

@@ -1,6 +1,7 @@
 """zelmo_toolkit's states, keys, pickling and notation from Python: what they
 read and write, what they refuse, and that the results are zelmo cubes."""
 
+import array
 import copy
 import multiprocessing
 import pickle
@@ -242,16 +243,19 @@ def test_moves_are_text_or_a_sequence_of_names():
     assert toolkit.apply(cube, "") == cube and toolkit.apply(cube, []) == cube
 
 
+NOT_MOVES = "apply() argument 'moves' must be algorithm text (str) or a sequence of move names"
+
+
 def test_bad_moves_change_nothing():
     cube = scrambled()
     before = str(cube)
     for moves, error, message in [
         (["R", "R3"], ValueError, "invalid move name 'R3' at index 1"),
-        (["R", 5], TypeError, "move names must be str, not int (at index 1)"),
-        (b"R", TypeError, "moves must be algorithm text (str) or a sequence of move names, not bytes"),
-        (None, TypeError, "moves must be algorithm text (str) or a sequence of move names, not NoneType"),
-        ({"R": 1}, TypeError, "moves must be algorithm text (str) or a sequence of move names, not dict"),
-        ({"R", "U"}, TypeError, "moves must be algorithm text (str) or a sequence of move names, not set"),
+        (["R", 5], TypeError, "apply() argument 'moves' must hold move names (str), not int (at index 1)"),
+        (b"R", TypeError, f"{NOT_MOVES}, not bytes"),
+        (None, TypeError, f"{NOT_MOVES}, not None"),
+        ({"R": 1}, TypeError, f"{NOT_MOVES}, not dict"),
+        ({"R", "U"}, TypeError, f"{NOT_MOVES}, not set"),
         (["R", "\ud800"], ValueError, r"invalid move name '\ud800' at index 1"),
         ("R (", ValueError, "column 3: '(' is never closed"),
     ]:
@@ -269,6 +273,35 @@ def test_bad_moves_change_nothing():
 
     with pytest.raises(KeyError):
         toolkit.invert(Broken())
+
+
+ROW = array.array("I", toolkit.faces(zelmo.Cube()))
+
+# Arguments of the wrong type, checked by shared helpers, as each public
+# function's error must name it.
+WRONG_TYPES = [
+    ("apply", "moves", lambda: toolkit.apply(zelmo.Cube(), 5)),
+    ("invert", "moves", lambda: toolkit.invert(None)),
+    ("html_player", "moves", lambda: toolkit.html_player(zelmo.Cube(), 5)),
+    ("apply_batch", "moves", lambda: toolkit.apply_batch(ROW, 5)),
+    ("apply_batch", "threads", lambda: toolkit.apply_batch(ROW, "R", threads="2")),
+    ("apply_batch", "states", lambda: toolkit.apply_batch(None, "R")),
+    ("solved_mask", "states", lambda: toolkit.solved_mask([0] * 6)),
+    ("to_cubes", "states", lambda: toolkit.to_cubes(None)),
+    ("step_batch", "moves", lambda: toolkit.step_batch(ROW, array.array("B", [0]), moves={"R"})),
+    ("step_batch", "actions", lambda: toolkit.step_batch(ROW, [0])),
+    ("expand", "states", lambda: toolkit.expand(None)),
+    ("random_walks", "moves", lambda: toolkit.random_walks(1, 1, moves=5)),
+    ("one_hot", "states", lambda: toolkit.one_hot(None)),
+    ("stickers", "states", lambda: toolkit.stickers(None)),
+]
+
+
+@pytest.mark.parametrize("function, parameter, call", WRONG_TYPES)
+def test_type_errors_name_the_function_called(function, parameter, call):
+    with pytest.raises(TypeError) as raised:
+        call()
+    assert str(raised.value).startswith(f"{function}() argument '{parameter}' must "), str(raised.value)
 
 
 def test_memory_stays_flat_over_many_calls_and_errors():

@@ -280,7 +280,7 @@ def test_the_player_fetches_nothing_and_escapes_the_callers_text():
 @pytest.mark.parametrize("arguments,options,error,words", [
     (("R Q",), {}, ValueError, "html_player: column 3: unexpected 'Q'"),
     ((["R", "R3"],), {}, ValueError, "html_player: invalid move name 'R3' at index 1"),
-    ((5,), {}, TypeError, "html_player: moves must be algorithm text"),
+    ((5,), {}, TypeError, "html_player() argument 'moves' must be algorithm text"),
     (("R",), {"view": "side"}, ValueError, "html_player: view must be net, cube or top"),
     (("R",), {"size": 0}, ValueError, "html_player: size must be from 1 to 10000 pixels, not 0"),
     (("R",), {"size": "3"}, TypeError, "html_player: size must be an int"),

@@ -69,24 +69,24 @@ ACTIONS = numpy.array([0, 1, 2, 17])
 
 # (states, actions, moves, threads, error, words of the message)
 BAD_STEPS = [
-    (READ_ONLY, ACTIONS, tk.FACE_TURNS, 1, ValueError, "states is read-only"),
+    (READ_ONLY, ACTIONS, tk.FACE_TURNS, 1, ValueError, "'states' is read-only"),
     (_states()[::2], ACTIONS[:2], tk.FACE_TURNS, 1, ValueError, "C-contiguous"),
     (_states().astype(numpy.int64), ACTIONS, tk.FACE_TURNS, 1, TypeError, "32-bit unsigned"),
     (_states(), ACTIONS[:3], tk.FACE_TURNS, 1, ValueError, "actions holds 3 entries for 4 rows"),
     (_states(), numpy.array([0, 1, 2, 18]), tk.FACE_TURNS, 1, ValueError, "actions[3] is 18"),
     (_states(), numpy.array([0, -1, 2, 3], numpy.int8), tk.FACE_TURNS, 1, ValueError, "actions[1] is -1"),
     (_states(), numpy.array([0, 1, 2, 2**63], numpy.uint64), tk.FACE_TURNS, 1, ValueError, "actions[3]"),
-    (_states(), ACTIONS.astype(numpy.float64), tk.FACE_TURNS, 1, TypeError, "actions must hold integers"),
-    (_states(), ACTIONS.astype(bool), tk.FACE_TURNS, 1, TypeError, "actions must hold integers"),
+    (_states(), ACTIONS.astype(numpy.float64), tk.FACE_TURNS, 1, TypeError, "step_batch() argument 'actions' must hold integers"),
+    (_states(), ACTIONS.astype(bool), tk.FACE_TURNS, 1, TypeError, "step_batch() argument 'actions' must hold integers"),
     (_states(), ACTIONS.reshape(2, 2), tk.FACE_TURNS, 1, ValueError, "one-dimensional"),
     (_states(), ACTIONS[::-1], tk.FACE_TURNS, 1, ValueError, "C-contiguous"),
     (_states(), ACTIONS.astype(">i8" if ACTIONS.dtype.byteorder != ">" else "<i8"),
-     tk.FACE_TURNS, 1, TypeError, "actions must hold integers"),
+     tk.FACE_TURNS, 1, TypeError, "step_batch() argument 'actions' must hold integers"),
     (_states(), numpy.frombuffer(bytearray(34), numpy.int64, 4, 2), tk.FACE_TURNS, 1, ValueError,
      "aligned to 8 bytes"),
-    (_states(), list(ACTIONS), tk.FACE_TURNS, 1, TypeError, "actions must be a one-dimensional buffer"),
+    (_states(), list(ACTIONS), tk.FACE_TURNS, 1, TypeError, "step_batch() argument 'actions' must be a one-dimensional buffer"),
     (_states(), ACTIONS, ["U", "Q"], 1, ValueError, "invalid move name 'Q' at index 1"),
-    (_states(), ACTIONS, tk.FACE_TURNS, 0, ValueError, "threads must be at least 1"),
+    (_states(), ACTIONS, tk.FACE_TURNS, 0, ValueError, "step_batch() argument 'threads' must be at least 1"),
 ]
 
 
@@ -102,7 +102,7 @@ def test_bad_steps_are_refused_and_nothing_written(states, actions, moves, threa
 @pytest.mark.parametrize("call, error, words", [
     (lambda s: tk.expand(s, out=numpy.zeros((4, 17, 6), numpy.uint32)), ValueError, "out must have shape"),
     (lambda s: tk.expand(s, out=numpy.zeros((4, 18, 6), numpy.int32)), TypeError, "out must be of dtype uint32"),
-    (lambda s: tk.expand(s, out=read_only(numpy.zeros((4, 18, 6), numpy.uint32))), ValueError, "out is read-only"),
+    (lambda s: tk.expand(s, out=read_only(numpy.zeros((4, 18, 6), numpy.uint32))), ValueError, "'out' is read-only"),
     (lambda s: tk.expand(s, out=[0] * 432), TypeError, "out must be a NumPy array"),
     (lambda s: tk.one_hot(s, out=numpy.zeros((4, 54, 5))), ValueError, "out must have shape"),
     (lambda s: tk.one_hot(s, out=numpy.zeros((4, 54, 6), "U1")), TypeError, "numeric dtype"),

@@ -49,10 +49,10 @@ inline bool phase1_at_goal(Phase1 p) { return p.twist == 0 && p.flip == 0 && p.s
 
 // The pair tables' bounds on the turns to H: slice x twist alone (most
 // nodes are pruned by it), then slice x flip and twist x flip.
-inline int slice_twist_bound(Tables const& t, Phase1 p) { return t.slice_twist_depth[p.slice * kTwists + p.twist]; }
+inline int slice_twist_bound(Tables const& t, Phase1 p) { return t.slice_twist(p.slice, p.twist); }
 
 inline int slice_flip_twist_flip_bound(Tables const& t, Phase1 p) {
-  return std::max(t.slice_flip_depth[p.slice * kFlips + p.flip], t.twist_flip_depth[t.twist_flip_index(p.twist, p.flip)]);
+  return std::max(t.slice_flip(p.slice, p.flip), t.twist_flip(p.twist, p.flip));
 }
 
 // The exact distance of a neighbour of `from` (whose distance is known).

@@ -40,7 +40,9 @@ void compose_layer(std::array<uint8_t, N> const& first_piece, std::array<uint8_t
                    std::array<uint8_t, N>& piece, std::array<uint8_t, N>& turn) {
   for (std::size_t i = 0; i < N; ++i) {
     piece[i] = first_piece[then_piece[i]];
-    turn[i] = static_cast<uint8_t>((first_turn[then_piece[i]] + then_turn[i]) % Turns);
+    // Both below Turns: one subtraction instead of a division.
+    int const sum = first_turn[then_piece[i]] + then_turn[i];
+    turn[i] = static_cast<uint8_t>(sum >= Turns ? sum - Turns : sum);
   }
 }
 
@@ -89,11 +91,6 @@ std::array<Cubies, kFaceTurns> const& face_turn_pieces() {
     return list;
   }();
   return turns;
-}
-
-Cubies rotated(Cubies const& pieces, int s) {
-  static std::array<std::vector<std::string>, kSymmetries> const rotations{{{}, {"X2"}, {"Y2"}, {"Z2"}}};
-  return cubies_of(cube_of(pieces).apply_moves(rotations[s]));
 }
 
 bool is_reachable(Cubies const& pieces) {

@@ -34,13 +34,6 @@ Cubies inverse(Cubies const& pieces);
 // Each face turn of the solved cube, read back by cubies_of.
 std::array<Cubies, kFaceTurns> const& face_turn_pieces();
 
-// The rotations that keep each of the three axes: none, X2, Y2, Z2.
-inline constexpr int kSymmetries = 4;
-
-// The pieces as read after whole-cube rotation s (the model's own): the same
-// cube with its faces named anew. Distances to solved stay the same.
-Cubies rotated(Cubies const& pieces, int s);
-
 // True when every piece occurs once, twists sum to 0 mod 3, flips to 0 mod 2
 // and the corner and edge permutations have the same parity: exactly the
 // states face turns reach.

@@ -37,25 +37,26 @@ class TwoPhase {
 
  private:
   // A lower bound on the moves left in the phase: the largest of its
-  // tables, read as one table and then the others.
+  // tables, read as one table and then the others, and then the exact
+  // distance (known for a root and for a child the search keeps).
   template <class State>
   int bound(State p) const {
-    return std::max(first_bound(p), other_bounds(p));
+    return std::max({first_bound(p), other_bounds(p), exact_ ? p.distance : 0});
   }
 
-  int first_bound(Phase1 p) const { return exact_ ? p.distance : slice_twist_bound(t_, p); }
-  int other_bounds(Phase1 p) const { return exact_ ? 0 : slice_flip_twist_flip_bound(t_, p); }
+  int first_bound(Phase1 p) const { return slice_twist_bound(t_, p); }
+  int other_bounds(Phase1 p) const { return slice_flip_twist_flip_bound(t_, p); }
 
-  int corner_slice_bound(Phase2 p) const { return t_.corner_slice_depth[p.corner * kSlicePermutations + p.slice]; }
-  int first_bound(Phase2 p) const { return exact_ ? p.distance : corner_slice_bound(p); }
+  int corner_slice_bound(Phase2 p) const { return t_.corner_slice(p.corner, p.slice); }
+  int first_bound(Phase2 p) const { return corner_slice_bound(p); }
+  // The layer tables bound corners and U/D edges alone, which the exact
+  // table does better.
   int other_bounds(Phase2 p) const {
-    int const edge_slice = t_.edge_slice_depth[p.edge * kSlicePermutations + p.slice];
-    if (exact_) return std::max(corner_slice_bound(p), edge_slice);
-    return std::max(edge_slice, layer_bound(p));
+    int const edge_slice = t_.edge_slice(p.edge, p.slice);
+    return exact_ ? edge_slice : std::max(edge_slice, layer_bound(p));
   }
   int layer_bound(Phase2 p) const {
-    return std::max(t_.corner_d_edges_depth[p.corner * kLayerPlaces + p.d_edges],
-                    t_.edge_d_corners_depth[p.edge * kLayerPlaces + p.d_corners]);
+    return std::max(t_.corner_d_edges(p.corner, p.d_edges), t_.edge_d_corners(p.edge, p.d_corners));
   }
 
   static bool at_goal(Phase1 p) { return phase1_at_goal(p); }
@@ -75,14 +76,26 @@ class TwoPhase {
   int exact_distance(Phase1 at, std::size_t entry) const { return exact_->phase1.neighbour_distance(entry, at.distance); }
   int exact_distance(Phase2, std::size_t entry) const { return exact_->phase2_depth[entry]; }
 
-  // The exact tables' distances of the children, each pass's reads issued
+  // The exact distances of the children the pair tables leave (most they
+  // prune: a read of their small tables, which stay in the cache, saves
+  // two of the large ones, which miss it), each pass's reads issued
   // together: first the classes, then the distances.
   template <class State, std::size_t Moves>
-  void exact_distances(State at, int count, std::array<State, Moves>& next) const {
+  void exact_bounds(State at, int togo, int count, std::array<State, Moves>& next,
+                    std::array<int, Moves>& bounds) const {
     std::array<std::size_t, Moves> entry;
-    for (int k = 0; k < count; ++k) entry[k] = exact_entry(next[k]);
-    for (int k = 0; k < count; ++k) next[k].distance = exact_distance(at, entry[k]);
+    for (int k = 0; k < count; ++k) {
+      if (bounds[k] < togo) entry[k] = exact_entry(next[k]);
+    }
+    for (int k = 0; k < count; ++k) {
+      if (bounds[k] >= togo) continue;
+      next[k].distance = exact_distance(at, entry[k]);
+      bounds[k] = std::max(bounds[k], next[k].distance);
+    }
   }
+
+  void prefetch_class(Phase1 p) const { exact_->prefetch_phase1_class(p.flip, p.slice); }
+  void prefetch_class(Phase2) const {}
 
   int last_face(int depth) const { return depth == 0 ? -1 : face_of(moves_[depth - 1]); }
 
@@ -95,8 +108,8 @@ class TwoPhase {
   // matter (a bound of togo or more prunes, whatever its exact value). The
   // reads of one pass are all issued before any is compared, so that their
   // waits for memory overlap: first one table for every child, then the
-  // others for those it left. With one move to go a child must be in the
-  // goal: no table.
+  // others for those it left, then the exact tables for those left. With
+  // one move to go a child must be in the goal: no table.
   template <class State, std::size_t Moves>
   void child_bounds(State at, int togo, Choices const& c, std::array<State, Moves>& next,
                     std::array<int, Moves>& bounds) const {
@@ -105,11 +118,18 @@ class TwoPhase {
       for (int k = 0; k < c.count; ++k) bounds[k] = !at_goal(next[k]);
       return;
     }
-    if (exact_) exact_distances(at, c.count, next);
     for (int k = 0; k < c.count; ++k) bounds[k] = first_bound(next[k]);
+    // The exact tables' first reads, for the children the first table
+    // leaves, are asked for before the other tables are read.
+    if (exact_) {
+      for (int k = 0; k < c.count; ++k) {
+        if (bounds[k] < togo) prefetch_class(next[k]);
+      }
+    }
     for (int k = 0; k < c.count; ++k) {
       if (bounds[k] < togo) bounds[k] = std::max(bounds[k], other_bounds(next[k]));
     }
+    if (exact_) exact_bounds(at, togo, c.count, next, bounds);
   }
 
   // `at` is the state after moves_[0, depth) and can reach H in `togo`.
@@ -141,9 +161,10 @@ class TwoPhase {
           compose(states_[valid_states_], face_turn_pieces()[moves_[valid_states_]]);
     }
     Cubies const& pieces = states_[d1];
-    // Most are too far by the corners alone; the edges are read after.
-    Phase2 at{corner_permutation_of(pieces), 0, slice_permutation_of(pieces), d_corners_of(pieces),
-              d_edges_of(pieces), 0};
+    // Most are too far by the corners alone; the edges are read after. The
+    // layer places only the pair tables need.
+    Phase2 at{corner_permutation_of(pieces), 0, slice_permutation_of(pieces), exact_ ? 0 : d_corners_of(pieces),
+              exact_ ? 0 : d_edges_of(pieces), 0};
     int const budget = max_length_ - d1;
     if (corner_slice_bound(at) > budget) return;
     at.edge = edge_permutation_of(pieces);
@@ -164,6 +185,16 @@ class TwoPhase {
     std::array<Phase2, kPhase2Turns> next;
     std::array<int, kPhase2Turns> bounds;
     child_bounds(at, togo, c, next, bounds);
+    if (togo > 1) {
+      // The children searched read their rows of the two large move
+      // tables, which the cache seldom holds: asked for now, they arrive
+      // while the first child's subtree is searched.
+      for (int k = 0; k < c.count; ++k) {
+        if (bounds[k] >= togo) continue;
+        prefetch(&t_.corner_move[next[k].corner * kPhase2Turns]);
+        prefetch(&t_.edge_move[next[k].edge * kPhase2Turns]);
+      }
+    }
     for (int k = 0; k < c.count && !stop_; ++k) {
       if (bounds[k] >= togo) continue;
       moves_[depth] = static_cast<int8_t>(kPhase2Moves[c.index[k]]);

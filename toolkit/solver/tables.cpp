@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <memory>
 #include <mutex>
 
 #include "fork_safe_mutex.h"
+#include "solver/symmetry.h"
 #include "solver/table_file.h"
 
 namespace zelmo::solver {
@@ -13,27 +15,36 @@ namespace {
 
 constexpr uint8_t kUnreached = 0xff;
 
-// A hint to start reading `address` now; nothing where there is no such hint.
-inline void prefetch(void const* address) {
-#if defined(__GNUC__) || defined(__clang__)
-  __builtin_prefetch(address);
-#else
-  (void)address;
-#endif
-}
-
 // The table of one coordinate under the given moves: write each value into
-// the solved cube, turn it with the model's face turn, read it back.
+// the solved cube, turn it with the model's face turn, read it back. A
+// turn whose face's lesser power and quarter turn are both among the moves
+// is that power and then the quarter turn, read off the table instead.
 template <std::size_t Moves>
 std::vector<uint16_t> move_table(int size, std::array<uint8_t, Moves> const& moves,
                                  void (*write)(Cubies&, int), int (*read)(Cubies const&)) {
+  auto index_of = [&moves](int move) {
+    return static_cast<int>(std::find(moves.begin(), moves.end(), move) - moves.begin());
+  };
+  std::array<int, Moves> lesser, quarter;
+  for (std::size_t m = 0; m < Moves; ++m) {
+    bool const derived = moves[m] % 3 != 0 && index_of(moves[m] - 1) < static_cast<int>(Moves) &&
+                         index_of(moves[m] - moves[m] % 3) < static_cast<int>(Moves);
+    lesser[m] = derived ? index_of(moves[m] - 1) : -1;
+    quarter[m] = derived ? index_of(moves[m] - moves[m] % 3) : -1;
+  }
   std::vector<uint16_t> table(static_cast<std::size_t>(size) * Moves);
   for (int value = 0; value < size; ++value) {
     Cubies pieces = solved_cubies();
     write(pieces, value);
     for (std::size_t m = 0; m < Moves; ++m) {
-      table[value * Moves + m] =
-          static_cast<uint16_t>(read(compose(pieces, face_turn_pieces()[moves[m]])));
+      if (lesser[m] < 0) table[value * Moves + m] = static_cast<uint16_t>(read(compose(pieces, face_turn_pieces()[moves[m]])));
+    }
+  }
+  // Each lesser power comes before its turn, so is known by then.
+  for (std::size_t m = 0; m < Moves; ++m) {
+    if (lesser[m] < 0) continue;
+    for (int value = 0; value < size; ++value) {
+      table[value * Moves + m] = table[table[value * Moves + lesser[m]] * Moves + quarter[m]];
     }
   }
   return table;
@@ -95,50 +106,105 @@ std::vector<uint8_t> distances(std::size_t size, Next next, Twins twins) {
   return depth;
 }
 
-// The distances of the pair (first, second), each with its move table.
-// Sizes and move counts are constants, so that the divisions are cheap.
+// The distances of a pair table, the first coordinate's class
+// representative and the second with their move tables. Sizes and move
+// counts are constants, so that the divisions are cheap.
 template <std::size_t SecondSize, int Moves>
-Depths pair_depths(std::vector<uint16_t> const& first_move,
-                                 std::vector<uint16_t> const& second_move) {
-  return Depths(distances<Moves>(first_move.size() / Moves * SecondSize, [&](std::size_t state, int m) {
-    std::size_t first = state / SecondSize, second = state % SecondSize;
-    return first_move[first * Moves + m] * SecondSize + second_move[second * Moves + m];
-  }, [](std::size_t, auto) {}));
+void fill_depths(PairTable& pair, std::vector<uint16_t> const& first_move, std::vector<uint16_t> const& second_move) {
+  SymmetryClasses const& first = pair.first();
+  Conjugates const& second = pair.second();
+  // Sweeps go through a class's entries in turn: where each move takes its
+  // representative is found once for them all.
+  std::size_t row = SIZE_MAX;
+  std::array<unsigned, Moves> first_after{};
+  pair.depths = Depths(distances<Moves>(pair.entries(), [&](std::size_t state, int m) {
+    if (state / SecondSize != row) {
+      row = state / SecondSize;
+      for (int n = 0; n < Moves; ++n) first_after[n] = first.of[first_move[first.representatives[row] * Moves + n]];
+    }
+    unsigned const c = first_after[m];
+    return (c >> 4) * SecondSize + second.of[second_move[state % SecondSize * Moves + m] * second.group + (c & 15)];
+  }, [&](std::size_t state, auto set) {
+    // The representative with the second seen in a symmetry that keeps the
+    // representative: a renaming of the same pair, as far from solved.
+    std::size_t const base = state - state % SecondSize;
+    for (unsigned k = first.stabilisers[state / SecondSize]; k != 0; k &= k - 1) {
+      set(base + second.of[state % SecondSize * second.group + std::countr_zero(k)]);
+    }
+  }));
 }
 
-// For each value of a coordinate, the value in each rotated view (the
-// model's rotation of the cube the value was written into, read back).
-std::vector<uint16_t> conjugate_table(int size, void (*write)(Cubies&, int), int (*read)(Cubies const&)) {
-  std::vector<uint16_t> table(static_cast<std::size_t>(size) * kSymmetries);
+// Symmetry groups, as lists of symmetry.h's numbers, the identity first.
+using Group = std::vector<int>;
+
+Group all_symmetries() {
+  Group group;
+  for (int s = 0; s < kUdSymmetries; ++s) group.push_back(s);
+  return group;
+}
+
+// The 8 without a quarter turn about U/D, which keep each middle edge's
+// flip reference on F or B, and so what flip means.
+Group flip_keeping_symmetries() {
+  Group group;
+  for (int s = 0; s < kUdSymmetries; s += 2) group.push_back(s);
+  return group;
+}
+
+using Write = void (*)(Cubies&, int);
+using Read = int (*)(Cubies const&);
+
+// Value `value` renamed by symmetry s: written into the solved cube,
+// renamed, read back.
+int renamed(int value, int s, Write write, Read read) {
+  Cubies pieces = solved_cubies();
+  write(pieces, value);
+  return read(conjugate(pieces, s));
+}
+
+std::shared_ptr<Conjugates const> conjugates(int size, Group const& group, Write write, Read read) {
+  auto result = std::make_shared<Conjugates>();
+  result->size = size;
+  result->group = static_cast<int>(group.size());
+  result->of.resize(static_cast<std::size_t>(size) * group.size());
   for (int value = 0; value < size; ++value) {
-    Cubies pieces = solved_cubies();
-    write(pieces, value);
-    for (int s = 0; s < kSymmetries; ++s) table[value * kSymmetries + s] = static_cast<uint16_t>(read(rotated(pieces, s)));
+    for (std::size_t k = 0; k < group.size(); ++k) {
+      result->of[value * group.size() + k] = static_cast<uint16_t>(renamed(value, group[k], write, read));
+    }
   }
-  return table;
+  return result;
 }
 
-// Twist classes under the symmetries, numbered in the order of their
-// smallest member, the representative; for each twist the symmetry taking it
-// there (the identity for a representative).
-void build_twist_classes(Tables& t, std::vector<uint16_t> const& conjugate) {
-  t.twist_class.assign(kTwists, 0);
-  t.twist_symmetry.assign(kTwists, 0);
-  for (int twist = 0; twist < kTwists; ++twist) {
-    uint16_t const* images = &conjugate[twist * kSymmetries];
-    int const s = static_cast<int>(std::min_element(images, images + kSymmetries) - images);
-    t.twist_symmetry[twist] = static_cast<uint8_t>(s);
-    if (images[s] == twist) t.representatives.push_back(static_cast<uint16_t>(twist));
-    t.twist_class[twist] = static_cast<uint16_t>(std::lower_bound(t.representatives.begin(), t.representatives.end(), images[s]) - t.representatives.begin());
+// Classes in the order of their representatives: each value met first is
+// the smallest of its class, whose other members it names at once.
+std::shared_ptr<SymmetryClasses const> classes(int size, Group const& group, Write write, Read read) {
+  constexpr uint16_t kUnnamed = 0xffff;
+  auto result = std::make_shared<SymmetryClasses>();
+  result->of.assign(size, kUnnamed);
+  std::vector<uint16_t> inverses;
+  for (int s : group) {
+    inverses.push_back(static_cast<uint16_t>(std::find(group.begin(), group.end(), inverse_symmetry(s)) - group.begin()));
   }
+  for (int value = 0; value < size; ++value) {
+    if (result->of[value] != kUnnamed) continue;
+    unsigned const c = static_cast<unsigned>(result->representatives.size());
+    result->representatives.push_back(static_cast<uint16_t>(value));
+    uint16_t stabilisers = 0;
+    for (std::size_t k = 0; k < group.size(); ++k) {
+      int const image = renamed(value, group[k], write, read);
+      if (image == value && k != 0) stabilisers |= static_cast<uint16_t>(1u << k);
+      // The image goes back to the representative by the inverse symmetry.
+      if (result->of[image] == kUnnamed) result->of[image] = static_cast<uint16_t>(c << 4 | inverses[k]);
+    }
+    result->stabilisers.push_back(stabilisers);
+  }
+  return result;
 }
 
 void build_moves(Tables& t) {
   t.twist_move = move_table(kTwists, kAllFaceTurns, set_twist, twist_of);
   t.flip_move = move_table(kFlips, kAllFaceTurns, set_flip, flip_of);
   t.slice_move = move_table(kSlices, kAllFaceTurns, set_slice, slice_of);
-  build_twist_classes(t, conjugate_table(kTwists, set_twist, twist_of));
-  t.flip_conjugate = conjugate_table(kFlips, set_flip, flip_of);
   t.corner_move = move_table(kPermutations8, kPhase2Moves, set_corner_permutation, corner_permutation_of);
   t.edge_move = move_table(kPermutations8, kPhase2Moves, set_edge_permutation, edge_permutation_of);
   t.slice_permutation_move =
@@ -147,41 +213,38 @@ void build_moves(Tables& t) {
   t.d_edges_move = move_table(kLayerPlaces, kPhase2Moves, set_d_edges, d_edges_of);
 }
 
+void shape_pairs(Tables& t) {
+  Group const all = all_symmetries(), flip_keeping = flip_keeping_symmetries();
+  t.slice_twist = {classes(kSlices, all, set_slice, slice_of), conjugates(kTwists, all, set_twist, twist_of)};
+  auto const flips = conjugates(kFlips, flip_keeping, set_flip, flip_of);
+  t.slice_flip = {classes(kSlices, flip_keeping, set_slice, slice_of), flips};
+  t.twist_flip = {classes(kTwists, flip_keeping, set_twist, twist_of), flips};
+  auto const corners = classes(kPermutations8, all, set_corner_permutation, corner_permutation_of);
+  auto const edges = classes(kPermutations8, all, set_edge_permutation, edge_permutation_of);
+  auto const slice_permutations = conjugates(kSlicePermutations, all, set_slice_permutation, slice_permutation_of);
+  t.corner_slice = {corners, slice_permutations};
+  t.edge_slice = {edges, slice_permutations};
+  t.corner_d_edges = {corners, conjugates(kLayerPlaces, all, set_d_edges, d_edges_of)};
+  t.edge_d_corners = {edges, conjugates(kLayerPlaces, all, set_d_corners, d_corners_of)};
+}
+
 void build_phase1_depths(Tables& t) {
-  t.slice_twist_depth = pair_depths<kTwists, kFaceTurns>(t.slice_move, t.twist_move);
-  t.slice_flip_depth = pair_depths<kFlips, kFaceTurns>(t.slice_move, t.flip_move);
-  std::vector<std::vector<int>> stabilisers(t.representatives.size());
-  for (std::size_t c = 0; c < t.representatives.size(); ++c) {
-    Cubies pieces = solved_cubies();
-    set_twist(pieces, t.representatives[c]);
-    for (int s = 1; s < kSymmetries; ++s) {
-      if (twist_of(rotated(pieces, s)) == t.representatives[c]) stabilisers[c].push_back(s);
-    }
-  }
-  t.twist_flip_depth = Depths(distances<kFaceTurns>(t.representatives.size() * kFlips, [&t](std::size_t state, int m) {
-    int const twist = t.twist_move[t.representatives[state / kFlips] * kFaceTurns + m];
-    int const flip = t.flip_move[state % kFlips * kFaceTurns + m];
-    return t.twist_flip_index(twist, flip);
-  }, [&t, &stabilisers](std::size_t state, auto set) {
-    // The same class with the flip seen in a rotation that keeps the
-    // representative: the same pair of coordinates, as far from solved.
-    std::size_t const base = state - state % kFlips;
-    for (int s : stabilisers[state / kFlips]) set(base + t.flip_conjugate[state % kFlips * kSymmetries + s]);
-  }));
+  fill_depths<kTwists, kFaceTurns>(t.slice_twist, t.slice_move, t.twist_move);
+  fill_depths<kFlips, kFaceTurns>(t.slice_flip, t.slice_move, t.flip_move);
+  fill_depths<kFlips, kFaceTurns>(t.twist_flip, t.twist_move, t.flip_move);
 }
 
 void build_phase2_depths(Tables& t) {
-  t.corner_slice_depth = pair_depths<kSlicePermutations, kPhase2Turns>(t.corner_move, t.slice_permutation_move);
-  t.edge_slice_depth = pair_depths<kSlicePermutations, kPhase2Turns>(t.edge_move, t.slice_permutation_move);
-  t.corner_d_edges_depth = pair_depths<kLayerPlaces, kPhase2Turns>(t.corner_move, t.d_edges_move);
-  t.edge_d_corners_depth = pair_depths<kLayerPlaces, kPhase2Turns>(t.edge_move, t.d_corners_move);
+  fill_depths<kSlicePermutations, kPhase2Turns>(t.corner_slice, t.corner_move, t.slice_permutation_move);
+  fill_depths<kSlicePermutations, kPhase2Turns>(t.edge_slice, t.edge_move, t.slice_permutation_move);
+  fill_depths<kLayerPlaces, kPhase2Turns>(t.corner_d_edges, t.corner_move, t.d_edges_move);
+  fill_depths<kLayerPlaces, kPhase2Turns>(t.edge_d_corners, t.edge_move, t.d_corners_move);
 }
 
 template <class T>
 std::size_t bytes_of(std::vector<T> const& v) {
   return v.size() * sizeof(T);
 }
-std::size_t bytes_of(Depths const& d) { return d.bytes(); }
 
 }  // namespace
 
@@ -192,13 +255,27 @@ Depths::Depths(std::vector<uint8_t> const& depths) : packed_((depths.size() + 1)
   if (depths.size() % 2 != 0) packed_[pairs] = depths.back();
 }
 
+PairTable::PairTable(std::shared_ptr<SymmetryClasses const> first, std::shared_ptr<Conjugates const> second)
+    : first_(std::move(first)), second_(std::move(second)), first_of_(first_->of.data()),
+      second_of_(second_->of.data()), second_size_(second_->size), group_(second_->group) {}
+
 std::size_t Tables::bytes() const {
   std::size_t total = 0;
   auto add = [&total](auto const&... tables) { ((total += bytes_of(tables)), ...); };
-  add(twist_move, flip_move, slice_move, slice_twist_depth, slice_flip_depth, twist_class, twist_symmetry,
-      representatives, flip_conjugate, twist_flip_depth, corner_move, edge_move, slice_permutation_move,
-      d_corners_move, d_edges_move, corner_slice_depth, edge_slice_depth, corner_d_edges_depth,
-      edge_d_corners_depth);
+  add(twist_move, flip_move, slice_move, corner_move, edge_move, slice_permutation_move, d_corners_move,
+      d_edges_move);
+  // Classes and renamings shared by several tables are counted once.
+  std::vector<void const*> counted;
+  auto add_once = [&](void const* shared, auto const&... tables) {
+    if (std::find(counted.begin(), counted.end(), shared) != counted.end()) return;
+    counted.push_back(shared);
+    add(tables...);
+  };
+  for (PairTable const* pair : pairs_of(*this)) {
+    total += pair->depths.bytes();
+    add_once(&pair->first(), pair->first().of, pair->first().representatives, pair->first().stabilisers);
+    add_once(&pair->second(), pair->second().of);
+  }
   return total;
 }
 
@@ -209,20 +286,24 @@ Depths Depths::from_packed(std::vector<uint8_t> packed) {
 }
 
 std::vector<std::size_t> Tables::depth_bytes() const {
-  std::size_t const entries[] = {
-      std::size_t{kSlices} * kTwists, std::size_t{kSlices} * kFlips, representatives.size() * kFlips,
-      std::size_t{kPermutations8} * kSlicePermutations, std::size_t{kPermutations8} * kSlicePermutations,
-      std::size_t{kPermutations8} * kLayerPlaces, std::size_t{kPermutations8} * kLayerPlaces};
   std::vector<std::size_t> result;
-  for (std::size_t n : entries) result.push_back((n + 1) / 2);
+  for (PairTable const* pair : pairs_of(*this)) result.push_back((pair->entries() + 1) / 2);
   return result;
 }
 
 uint64_t Tables::fingerprint() const {
   uint64_t sum = 0;
+  auto add = [&sum](std::vector<uint16_t> const& table) {
+    sum = checksum({reinterpret_cast<uint8_t const*>(table.data()), table.size() * sizeof(uint16_t)}, sum);
+  };
   for (auto const* table : {&twist_move, &flip_move, &slice_move, &corner_move, &edge_move,
-                            &slice_permutation_move, &d_corners_move, &d_edges_move, &representatives}) {
-    sum = checksum({reinterpret_cast<uint8_t const*>(table->data()), table->size() * sizeof(uint16_t)}, sum);
+                            &slice_permutation_move, &d_corners_move, &d_edges_move}) {
+    add(*table);
+  }
+  // The pruning tables' layouts: their classes and renamings.
+  for (PairTable const* pair : pairs_of(*this)) {
+    add(pair->first().of);
+    add(pair->second().of);
   }
   return sum;
 }
@@ -234,6 +315,7 @@ namespace {
 std::unique_ptr<Tables> make_tables(std::function<bool(Tables&)> const& load) {
   auto t = std::make_unique<Tables>();
   build_moves(*t);
+  shape_pairs(*t);
   t->from_file = load && load(*t);
   if (!t->from_file) {
     build_phase1_depths(*t);

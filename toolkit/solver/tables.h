@@ -4,8 +4,8 @@
 // A move table maps a coordinate and a move to the coordinate after the
 // move, indexed [coordinate * turns + move]. A pruning table holds, for a
 // pair of coordinates, the fewest moves that bring both to 0: a lower bound
-// on the moves left in its phase. It is indexed [first * size of second +
-// second], named first_second_depth.
+// on the moves left in its phase, kept up to symmetry (PairTable), named
+// first_second.
 
 #ifndef ZELMO_TOOLKIT_SOLVER_TABLES_H_
 #define ZELMO_TOOLKIT_SOLVER_TABLES_H_
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "solver/coordinates.h"
@@ -49,27 +50,69 @@ class Depths {
   std::vector<uint8_t> packed_;
 };
 
+// A coordinate's values up to a group of the symmetries of symmetry.h (a
+// list of their numbers, the identity first): values that one of them
+// renames into each other form a class, whose smallest value is its
+// representative.
+struct SymmetryClasses {
+  // For each value, its class << 4 | the index in the group of a symmetry
+  // renaming it into the representative.
+  std::vector<uint16_t> of;
+  std::vector<uint16_t> representatives;
+  // For each class, bit k for each group index k (not 0) that keeps the
+  // representative.
+  std::vector<uint16_t> stabilisers;
+};
+
+// A coordinate's values renamed by each symmetry of a group:
+// of[value * group + index].
+struct Conjugates {
+  std::vector<uint16_t> of;
+  int size = 0, group = 0;
+};
+
+// A pruning table of two coordinates that every symmetry of a group keeps
+// (it renames both, and their distance stays): one entry for each class of
+// the first with every value of the second seen in the symmetry that takes
+// the first to its class's representative. Several times smaller than the
+// table in full, so that it fits in the cache, for two reads more.
+class PairTable {
+ public:
+  PairTable() = default;
+  PairTable(std::shared_ptr<SymmetryClasses const> first, std::shared_ptr<Conjugates const> second);
+
+  std::size_t index(int first, int second) const {
+    unsigned const c = first_of_[first];
+    return std::size_t{c >> 4} * second_size_ + second_of_[second * group_ + (c & 15)];
+  }
+  int operator()(int first, int second) const { return depths[index(first, second)]; }
+
+  SymmetryClasses const& first() const { return *first_; }
+  Conjugates const& second() const { return *second_; }
+  std::size_t entries() const { return first_->representatives.size() * second_size_; }
+
+  Depths depths;
+
+ private:
+  std::shared_ptr<SymmetryClasses const> first_;
+  std::shared_ptr<Conjugates const> second_;
+  uint16_t const* first_of_ = nullptr;
+  uint16_t const* second_of_ = nullptr;
+  int second_size_ = 0, group_ = 0;
+};
+
 struct Tables {
   // Phase 1: all 18 face turns.
   std::vector<uint16_t> twist_move, flip_move, slice_move;
-  Depths slice_twist_depth, slice_flip_depth;
-  // Twist and flip up to the rotations keeping every axis (kSymmetries):
-  // the twist's class and the symmetry taking it to its representative,
-  // the representatives, each flip seen in each rotation, and the depths
-  // indexed [class * kFlips + flip so rotated], see twist_flip_index.
-  std::vector<uint16_t> twist_class;
-  std::vector<uint8_t> twist_symmetry;
-  std::vector<uint16_t> representatives, flip_conjugate;
-  Depths twist_flip_depth;
-
-  std::size_t twist_flip_index(int twist, int flip) const {
-    return std::size_t{twist_class[twist]} * kFlips + flip_conjugate[flip * kSymmetries + twist_symmetry[twist]];
-  }
+  // Up to all 16 symmetries (slice x twist) or to the 8 that keep what
+  // flip means (no quarter turn about U/D).
+  PairTable slice_twist, slice_flip, twist_flip;
 
   // Phase 2: the turns of kPhase2Moves.
   std::vector<uint16_t> corner_move, edge_move, slice_permutation_move, d_corners_move, d_edges_move;
-  Depths corner_slice_depth, edge_slice_depth;  // with the slice permutation
-  Depths corner_d_edges_depth, edge_d_corners_depth;
+  // Up to all 16 symmetries: corner or U/D edge permutation with the
+  // middle edges' permutation, or with the places of the D edges or corners.
+  PairTable corner_slice, edge_slice, corner_d_edges, edge_d_corners;
 
   // Whether the pruning tables came from a table file: only tables built
   // here are known to be true bounds.
@@ -80,9 +123,15 @@ struct Tables {
 
   // The pruning tables in a fixed order, and the bytes each must have.
   template <class Self>
+  static auto pairs_of(Self& t) {
+    return std::vector{&t.slice_twist, &t.slice_flip, &t.twist_flip, &t.corner_slice,
+                       &t.edge_slice, &t.corner_d_edges, &t.edge_d_corners};
+  }
+  template <class Self>
   static auto depths_of(Self& t) {
-    return std::vector{&t.slice_twist_depth, &t.slice_flip_depth, &t.twist_flip_depth, &t.corner_slice_depth,
-                       &t.edge_slice_depth, &t.corner_d_edges_depth, &t.edge_d_corners_depth};
+    std::vector<decltype(&t.slice_twist.depths)> result;
+    for (auto* pair : pairs_of(t)) result.push_back(&pair->depths);
+    return result;
   }
   std::vector<Depths*> depths() { return depths_of(*this); }
   std::vector<Depths const*> depths() const { return depths_of(*this); }
@@ -92,6 +141,15 @@ struct Tables {
   // and the coordinates' definitions).
   uint64_t fingerprint() const;
 };
+
+// A hint to start reading `address` now; nothing where there is no such hint.
+inline void prefetch(void const* address) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(address);
+#else
+  (void)address;
+#endif
+}
 
 // Whether any of the eight bytes at `bytes` is `value`: breadth-first
 // sweeps pass over eight states at a time that hold no depth they look for.
@@ -112,7 +170,7 @@ Tables const& tables(std::function<bool(Tables&)> const& load);
 
 // Tables built in this process, never read from a file: tables() itself
 // when it was built, otherwise a second set built on the first call (about
-// 220 ms, 6.9 MiB). Thread-safe.
+// 60 ms, 2.7 MiB). Thread-safe.
 Tables const& built_tables();
 
 }  // namespace zelmo::solver
