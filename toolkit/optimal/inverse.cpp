@@ -29,17 +29,21 @@ std::vector<uint16_t> const& sorted_slice_by_key() {
   return table;
 }
 
-// What a piece's orientation adds to an orientation coordinate from its
-// place: orientations are read as digits in place order, the last place's
-// left out (see solver::flip_of and twist_of).
-template <int N>
-constexpr std::array<int, N> digit_weights(int base) {
-  std::array<int, N> weights{};
-  for (int p = N - 2, w = 1; p >= 0; --p, w *= base) weights[p] = w;
-  return weights;
+// What a place's byte (piece | turn << 4) adds to the inverse's
+// orientation coordinates: the inverse turns that piece the other way, at
+// the place of the piece's number, and orientations are read as digits in
+// place order, the last place's left out (see solver::flip_of, twist_of).
+template <int N, int Base>
+constexpr std::array<uint16_t, Base << 4> digit_values() {
+  std::array<uint16_t, Base << 4> values{};
+  int weight = 1;
+  for (int place = N - 2; place >= 0; --place, weight *= Base) {
+    for (int turn = 0; turn < Base; ++turn) values[turn << 4 | place] = static_cast<uint16_t>((Base - turn) % Base * weight);
+  }
+  return values;
 }
-constexpr std::array<int, 12> kFlipWeights = digit_weights<12>(2);
-constexpr std::array<int, 8> kTwistWeights = digit_weights<8>(3);
+constexpr std::array<uint16_t, 32> kFlipValues = digit_values<12, 2>();
+constexpr std::array<uint16_t, 48> kTwistValues = digit_values<8, 3>();
 
 }  // namespace
 
@@ -70,8 +74,8 @@ Places turned(Places const& places, int move) {
 
 InverseCoordinates inverse_coordinates(Places const& places) {
   int flip = 0, twist = 0;
-  for (uint8_t e : places.edge) flip += (e >> 4) * kFlipWeights[e & 15];
-  for (uint8_t c : places.corner) twist += (3 - (c >> 4)) % 3 * kTwistWeights[c & 15];
+  for (uint8_t e : places.edge) flip += kFlipValues[e];
+  for (uint8_t c : places.corner) twist += kTwistValues[c];
   return {sorted_slice_by_key()[slice_key(places.edge)], flip, twist};
 }
 
