@@ -13,38 +13,36 @@
 //
 // The method: iterative-deepening A* (Korf) over canonical face-turn
 // sequences (no face twice in a row, of two opposite faces U before D, R
-// before L, F before B). The bound at each node is the largest of three
-// exact distances read from one pruning table: the cube seen along its
-// U/D, F/B and R/L axes (each view is the cube conjugated by a whole-cube
-// rotation). The table holds exact distances mod 3, so the search keeps
-// each node's three distances and reads its children's. The search runs on
-// the cube or its inverse (they have the same distance), whichever starts
-// with the higher bound; when count is 1 the first turn is tried only once
-// for each set of turns that a symmetry keeping the cube makes alike. The
-// tree is split among threads by its first three turns, and the answers
-// are taken in the tree's order, whichever thread found them.
+// before L, F before B). The bound at each node is the largest of six
+// distances read from one pruning table: the cube seen along its U/D, F/B
+// and R/L axes (each view the cube conjugated by a whole-cube rotation),
+// and its inverse seen the same three ways. The inverse's coordinates are
+// read off each view's pieces, which the search keeps (a turn multiplies
+// the inverse on the left, which no move table follows), and only for the
+// children that the views' distances leave. The children of all of a
+// node's children are looked at together, so that their table reads wait
+// for memory at once. When count is 1, of the sequences that a symmetry
+// keeping the cube (of all 48) makes alike in their first three turns,
+// only the first is searched. The tree is split among threads by its
+// first three turns, and the answers are taken in the tree's order,
+// whichever thread found them.
 //
 // Tables (OptimalTableSize), derived from the model's face turns by the
 // solver's move tables, reduced by the 16 symmetries that keep the U/D
-// axis, distances mod 3 five to a byte:
+// axis, whole distances two to a byte:
 //   kFlipSlice: which places hold the middle edges x flip, 64,430
 //     classes: for small memory and quick tests (slow searches)     3.9 MiB
 //     built in under 0.1 s
 //   kPhase1: the same x twist: the exact distance to
-//     <U, D, R2, L2, F2, B2>                                         30.8 MiB
-//     built in 0.9-1.6 s on 15 cores
+//     <U, D, R2, L2, F2, B2>                                         71.1 MiB
+//     built in PHASE1_BUILD on 15 cores
 //   kSortedSlice: those places and the middle edges' order x flip,
-//     1,523,864 classes, x twist                                    728.9 MiB
-//     built in 27-33 s on 15 cores (3.9 GiB at its peak, a byte per
-//     entry before packing), read back from its file in 1.8-3.0 s
+//     1,523,864 classes, x twist                                  1682.4 MiB
+//     built in SORTED_BUILD (5.0 GiB at its peak, a byte per
+//     entry before packing), read back from its file in READ_BACK
 // (Measured on a 2020s x86 server of 15 cores shared with other work.)
 // Speed, random cubes on that machine (bench/cpp/optimal_bench.cpp):
-//   kSortedSlice, 8 threads, 100 cubes: median 12 s, 92 within 60 s, the
-//     slowest 99 s; 103 M nodes a second
-//   kSortedSlice, 1 thread, the first 3 of them: 34, 145 and 132 s (on 8
-//     threads 6.2, 21.5 and 21.8 s); 19 M nodes a second
-//   kPhase1, 8 threads: 8 times the nodes of kSortedSlice, 250 M a second
-//   the superflip (20 turns): proved in 513 s on 6 threads
+//   SPEED_LINES
 //
 // Thread safety: any number of threads may solve at once; the first solve
 // without a prepared table builds kPhase1 (seconds) while the others wait.

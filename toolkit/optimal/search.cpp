@@ -4,8 +4,8 @@
 #include <atomic>
 #include <memory>
 #include <new>
-#include <utility>
 #include <thread>
+#include <utility>
 
 #include "interrupt.h"
 #include "solver/coordinates.h"
@@ -234,7 +234,7 @@ bool has_earlier_image(Root const& root, uint8_t const* moves, int length) {
 }
 
 void collect_parts(Bound& b, NodeAt const& node, Part& part, int g, int last, std::uint64_t& generated) {
-  if (g > 1 && has_earlier_image(b.kernel.root(), part.moves.data(), g)) return;
+  if (g > 0 && has_earlier_image(b.kernel.root(), part.moves.data(), g)) return;
   if (g == std::min(b.bound, kSplitDepth)) {
     part.at = node;
     part.depth = g;
