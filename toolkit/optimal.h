@@ -32,17 +32,20 @@
 // axis, whole distances two to a byte:
 //   kFlipSlice: which places hold the middle edges x flip, 64,430
 //     classes: for small memory and quick tests (slow searches)     3.9 MiB
-//     built in under 0.1 s
+//     built in 0.1-0.2 s
 //   kPhase1: the same x twist: the exact distance to
 //     <U, D, R2, L2, F2, B2>                                         71.1 MiB
-//     built in PHASE1_BUILD on 15 cores
+//     built in 1.2 s on 15 cores
 //   kSortedSlice: those places and the middle edges' order x flip,
 //     1,523,864 classes, x twist                                  1682.4 MiB
-//     built in SORTED_BUILD (5.0 GiB at its peak, a byte per
-//     entry before packing), read back from its file in READ_BACK
+//     built in 25-29 s (8 or 15 cores; 5.0 GiB at its peak, a byte
+//     per entry before packing), read back from its file in 1.6-4.8 s
 // (Measured on a 2020s x86 server of 15 cores shared with other work.)
 // Speed, random cubes on that machine (bench/cpp/optimal_bench.cpp):
-//   SPEED_LINES
+//   kSortedSlice, 8 threads, 100 cubes: median 5.9 s, 90 within 18.9 s,
+//     the slowest 43.6 s; 130 M nodes a second
+//   kSortedSlice, 1 thread, the first 3 of them: ONE_THREAD
+//   the superflip (20 turns): proved in 22 s on 8 threads
 //
 // Thread safety: any number of threads may solve at once; the first solve
 // without a prepared table builds kPhase1 (seconds) while the others wait.

@@ -101,8 +101,61 @@ std::size_t distance_bytes(OptimalTableSize size) {
   return (std::size_t{static_cast<std::size_t>(edge_coordinate(size).classes)} * (with_twist(size) ? kTwists : 1) + 1) / 2;
 }
 
+// The solver's move tables, the edge coordinate's and the size.
+uint64_t fingerprint_of(PruningTable const& table) {
+  std::vector<uint16_t> const& x = table.x_move();
+  std::vector<uint16_t> const& b = table.b_move();
+  uint64_t sum = solver::checksum({reinterpret_cast<uint8_t const*>(x.data()), x.size() * sizeof(uint16_t)},
+                                        table.tables->fingerprint());
+  sum = solver::checksum({reinterpret_cast<uint8_t const*>(b.data()), b.size() * sizeof(uint16_t)}, sum);
+  // "optimal", then the entries' layout (before, 1: distances mod 3; now,
+  // 2: whole distances, four bits each) and the size.
+  return sum ^ ((0x6F7074696D616Cull << 8) + (2 << 4) + static_cast<uint64_t>(table.size));
+}
+
+// The search reads the tables at random: with 4 KiB pages nearly every read
+// also misses the address cache. Backed by 2 MiB pages where the system
+// allows, a read costs one miss. Best effort: elsewhere, or when the system
+// refuses, nothing changes. `advice` is applied to the 2 MiB pages that
+// [data, data + bytes) holds whole.
+void advise_huge(void const* data, std::size_t bytes, int advice) {
+#if defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
+  auto const begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+  auto const end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHuge - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, advice);
+#else
+  (void)data, (void)bytes, (void)advice;
+#endif
+}
+
+// Memory already written is collapsed into 2 MiB pages on request (Linux
+// 6.1's MADV_COLLAPSE, which older C libraries do not name), a copy.
+template <class T>
+void use_huge_pages(std::vector<T>& values) {
+#if defined(MADV_HUGEPAGE)
+  advise_huge(values.data(), values.size() * sizeof(T), MADV_HUGEPAGE);
+  advise_huge(values.data(), values.size() * sizeof(T), 25);
+#else
+  (void)values;
+#endif
+}
+
+// `bytes` copied to memory that was asked for 2 MiB pages before it was
+// first written, so that it comes on them: for the large table, collapsing
+// took longer than reading the file.
+std::vector<uint8_t> copied_to_huge_pages(uint8_t const* data, std::size_t bytes) {
+  std::vector<uint8_t> copy;
+  copy.reserve(bytes);
+#if defined(MADV_HUGEPAGE)
+  advise_huge(copy.data(), bytes, MADV_HUGEPAGE);
+#endif
+  copy.assign(data, data + bytes);
+  return copy;
+}
+
 // The distances two to a byte, packed in place (byte i / 2 is written only
-// after entries i and i + 1 are read), then the rest given back.
+// after entries i and i + 1 are read), then copied to 2 MiB pages.
 std::vector<uint8_t> packed_nibbles(std::vector<uint8_t> depths) {
   if (std::any_of(depths.begin(), depths.end(), [](uint8_t d) { return d > 15; })) {
     throw std::logic_error("optimal tables: a distance past 15 does not fit in four bits");
@@ -111,46 +164,7 @@ std::vector<uint8_t> packed_nibbles(std::vector<uint8_t> depths) {
   for (std::size_t i = 0; i < n; i += 2) {
     depths[i / 2] = static_cast<uint8_t>(depths[i] | (i + 1 < n ? depths[i + 1] << 4 : 0));
   }
-  depths.resize((n + 1) / 2);
-  depths.shrink_to_fit();
-  return depths;
-}
-
-// The solver's move tables, the edge coordinate's and the size.
-uint64_t fingerprint_of(PruningTable const& table) {
-  std::vector<uint16_t> const& x = table.x_move();
-  std::vector<uint16_t> const& b = table.b_move();
-  uint64_t sum = solver::checksum({reinterpret_cast<uint8_t const*>(x.data()), x.size() * sizeof(uint16_t)},
-                                        table.tables->fingerprint());
-  sum = solver::checksum({reinterpret_cast<uint8_t const*>(b.data()), b.size() * sizeof(uint16_t)}, sum);
-  // The last digit names the entries' layout: 1 was distances mod 3, 2 is
-  // whole distances in four bits.
-  return sum ^ (0x6F7074696D616C00ull + 0x20 + static_cast<uint64_t>(table.size));
-}
-
-// The search reads the tables at random: with 4 KiB pages nearly every read
-// also misses the address cache. Backed by 2 MiB pages where the system
-// allows (Linux collapses them on request), a read costs one miss. Best
-// effort: elsewhere, or when the system refuses, nothing changes.
-template <class T>
-void use_huge_pages(std::vector<T>& values) {
-#if defined(MADV_HUGEPAGE)
-  constexpr std::uintptr_t kHuge = std::uintptr_t{1} << 21;
-  auto const begin = (reinterpret_cast<std::uintptr_t>(values.data()) + kHuge - 1) & ~(kHuge - 1);
-  auto const end = (reinterpret_cast<std::uintptr_t>(values.data() + values.size())) & ~(kHuge - 1);
-  if (end <= begin) return;
-  void* const start = reinterpret_cast<void*>(begin);
-  madvise(start, end - begin, MADV_HUGEPAGE);
-  // MADV_COLLAPSE (Linux 6.1), which older C libraries do not name.
-  madvise(start, end - begin, 25);
-#else
-  (void)values;
-#endif
-}
-
-void use_huge_pages(PruningTable& table) {
-  use_huge_pages(table.table.class_of);
-  use_huge_pages(table.distances);
+  return copied_to_huge_pages(depths.data(), (n + 1) / 2);
 }
 
 }  // namespace
@@ -202,7 +216,7 @@ PruningTable build_pruning_table(solver::Tables const& t, OptimalTableSize size)
   std::vector<uint8_t> depths;
   table.table = solver::build_symmetric_table(space_of(table), 0, depths);
   table.distances = packed_nibbles(std::move(depths));
-  use_huge_pages(table);
+  use_huge_pages(table.table.class_of);
   return table;
 }
 
@@ -219,8 +233,9 @@ std::optional<PruningTable> read_pruning_table(std::filesystem::path const& file
   if (!solver::classes_exist(space, table.table.class_of)) return std::nullopt;
   table.table.set_b_values(static_cast<std::size_t>(space.b_values));
   table.table.b_conjugate = solver::b_conjugates(space);
-  table.distances = std::move((*blocks)[1]);
-  use_huge_pages(table);
+  table.distances = copied_to_huge_pages((*blocks)[1].data(), (*blocks)[1].size());
+  (*blocks)[1] = {};
+  use_huge_pages(table.table.class_of);
   return table;
 }
 
