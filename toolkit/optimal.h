@@ -39,12 +39,14 @@
 //   kSortedSlice: those places and the middle edges' order x flip,
 //     1,523,864 classes, x twist                                  1682.4 MiB
 //     built in 25-29 s (8 or 15 cores; 5.0 GiB at its peak, a byte
-//     per entry before packing), read back from its file in 1.6-4.8 s
+//     per entry before packing), read back from its file in 2.3-2.4 s
+//     (5.2 s when the file is not in the page cache)
 // (Measured on a 2020s x86 server of 15 cores shared with other work.)
 // Speed, random cubes on that machine (bench/cpp/optimal_bench.cpp):
 //   kSortedSlice, 8 threads, 100 cubes: median 5.9 s, 90 within 18.9 s,
 //     the slowest 43.6 s; 130 M nodes a second
-//   kSortedSlice, 1 thread, the first 3 of them: ONE_THREAD
+//   kSortedSlice, 1 thread, the first 3 of them: 17, 76 and 69 s (on 8
+//     threads 2.3, 10.1 and 9.9 s); 18 M nodes a second
 //   the superflip (20 turns): proved in 22 s on 8 threads
 //
 // Thread safety: any number of threads may solve at once; the first solve

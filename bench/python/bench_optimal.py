@@ -5,8 +5,9 @@ sees it (argument checks and the interpreter lock's release included).
         [--length L] [--tables FILE] [--superflip]
 
 By default the search has the phase-1 table (built in memory, a second or
-two) and the cubes are the first L turns (14 by default) of scramble(2026 +
-i) for i < N, which that table answers in seconds. With --tables FILE it has
+two) and the cubes are the first L turns (16 by default) of scramble(2026 +
+i) for i < N, which that table answers in about a second each on 8
+threads. With --tables FILE it has
 the sorted-slice table, through prepare_optimal(cache=FILE) (read from FILE,
 or built and written there on the first run), and the cubes are
 random_cube(2026 + i), the same as zelmo_optimal_bench's. A measurement,
@@ -45,7 +46,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--cubes", type=int, default=3)
     parser.add_argument("--threads", type=int, default=8)
-    parser.add_argument("--length", type=int, default=14)
+    parser.add_argument("--length", type=int, default=16)
     parser.add_argument("--tables", metavar="FILE")
     parser.add_argument("--superflip", action="store_true")
     arguments = parser.parse_args()
