@@ -187,7 +187,7 @@ Tables const& tables(std::function<bool(Tables&)> const& load);
 
 // Tables built in this process, never read from a file: tables() itself
 // when it was built, otherwise a second set built on the first call (about
-// 60 ms, 2.7 MiB). Thread-safe.
+// 55 ms, 3.7 MiB). Thread-safe.
 Tables const& built_tables();
 
 }  // namespace zelmo::solver
