@@ -161,11 +161,11 @@ PHASE1_TABLE_BYTES = _optimal_table_bytes(1)
 SORTED_SLICE_TABLE_BYTES = _optimal_table_bytes(2)
 
 
-def prepare_optimal(cache=None, memory=2**30):
+def prepare_optimal(cache=None, memory=2**31):
     """Gives solve_optimal the largest pruning table that fits in memory
-    bytes: the sorted-slice table (SORTED_SLICE_TABLE_BYTES, about 730 MiB,
+    bytes: the sorted-slice table (SORTED_SLICE_TABLE_BYTES, about 1.7 GiB,
     searching about 10 times fewer nodes), the phase-1 table
-    (PHASE1_TABLE_BYTES, about 31 MiB; solve_optimal builds it itself when
+    (PHASE1_TABLE_BYTES, about 71 MiB; solve_optimal builds it itself when
     no table was prepared) or the flip-slice table (FLIP_SLICE_TABLE_BYTES,
     about 4 MiB, for short distances only). Built on every core (a second or
     so for phase 1, under a minute for sorted-slice, its time shown on

@@ -484,16 +484,16 @@ def _play(arguments, parser):
 
 # ----- optimal solving: solve --optimal and distance -----------------------------
 
-_OPTIMAL_MEMORY = 2**30
+_OPTIMAL_MEMORY = 2**31
 _THREADS_HELP = "threads searching each cube (default every core; 1 with '-')"
-_MEMORY_HELP = ("the largest table that fits in BYTES (default 2**30: the 730 MiB one with --cache, "
-                "else the 31 MiB one, built each run)")
+_MEMORY_HELP = ("the largest table that fits in BYTES (default 2**31: the 1.7 GiB one with --cache, "
+                "else the 71 MiB one, built each run)")
 
 
 def _add_optimal_options(solve):
     solve.add_argument("--optimal", action="store_true",
                        help="print a shortest solution, proved shortest (seconds to minutes); "
-                            "--cache FILE then holds its table (about 730 MiB, built in about a "
+                            "--cache FILE then holds its table (about 1.7 GiB, built in about a "
                             "minute on every core the first time)")
     solve.add_argument("--count", type=_count, metavar="N",
                        help="with --optimal or --goal: the first N shortest solutions, one a "
@@ -526,7 +526,7 @@ def _add_distance(commands):
                           help="give up after this long, naming the length proved so far")
     distance.add_argument("--threads", type=_length, metavar="N", help=_THREADS_HELP)
     distance.add_argument("--cache", type=_cache_file, metavar="FILE",
-                          help="the optimal table file (about 730 MiB): read from FILE, or "
+                          help="the optimal table file (about 1.7 GiB): read from FILE, or "
                                "built (about a minute, on every core) and written there")
     distance.add_argument("--memory", type=_length, metavar="BYTES", help=_MEMORY_HELP)
     distance.set_defaults(run=_distance)

@@ -94,7 +94,7 @@ SORTED_SLICE_TABLE_BYTES: int
 # built (and written there). OSError (errno, filename) when the file is
 # neither valid nor writable; ValueError when no table fits.
 def prepare_optimal(cache: str | bytes | os.PathLike[str] | os.PathLike[bytes] | None = None,
-                    memory: int = 2**30) -> None: ...
+                    memory: int = 2**31) -> None: ...
 
 # ----- Scrambles -------------------------------------------------------------
 # A seed is an int from 0 to 2**64 - 1, the same cube for it on every

@@ -71,40 +71,33 @@ std::array<std::array<uint8_t, kFaceTurns>, solver::kUdSymmetries> const& rename
   return moves;
 }
 
-// A symmetry s keeping the cube maps its solutions to solutions, first
-// turn m to s(m); so one first turn of each such set is enough. (For a
-// canonical solution starting with two opposite faces' turns, the least
-// image of the first is on the lower face, so the image stays canonical
-// at its start.)
-uint32_t first_moves(Cubies const& pieces) {
-  uint32_t allowed = 0;
-  for (int m = 0; m < kFaceTurns; ++m) {
-    bool least = true;
-    for (int s = 1; s < solver::kUdSymmetries; ++s) {
-      if (renamed_moves()[s][m] < m && solver::conjugate(pieces, s) == pieces) least = false;
+// The symmetries that keep the cube, of all 48: each of the 16 that keep
+// the U/D axis, after the rotation that brings each axis there. Such a
+// symmetry g takes the cube to conjugate(view_along(cube, a), u), and a
+// face turn m to the turn u renames m's view to.
+std::vector<std::array<uint8_t, kFaceTurns>> symmetries_keeping(Cube const& cube) {
+  Cubies const pieces = cubies_of(cube);
+  std::vector<std::array<uint8_t, kFaceTurns>> kept;
+  for (int a = 0; a < kAxes; ++a) {
+    Cubies const view = view_along(cube, a);
+    for (int u = a == 0 ? 1 : 0; u < solver::kUdSymmetries; ++u) {
+      if (!(solver::conjugate(view, u) == pieces)) continue;
+      std::array<uint8_t, kFaceTurns>& renamed = kept.emplace_back();
+      for (int m = 0; m < kFaceTurns; ++m) renamed[m] = renamed_moves()[u][axis_moves()[a][m]];
     }
-    if (least) allowed |= 1u << m;
   }
-  return allowed;
+  return kept;
 }
 
-// The cube itself (frame 0) or its inverse (frame 1), which has the same
-// distance: a solution w of the inverse gives w reversed and inverted.
-optimal::Root root_of(Cube const& cube, bool inverse) {
+// The cube's views along the three axes.
+optimal::Root root_of(Cube const& cube) {
   optimal::Root root;
-  for (int a = 0; a < kAxes; ++a) {
-    root.views[a] = view_along(cube, a);
-    if (inverse) root.views[a] = solver::inverse(root.views[a]);
-  }
+  for (int a = 0; a < kAxes; ++a) root.views[a] = view_along(cube, a);
   root.pieces = root.views[0];
   return root;
 }
 
-std::vector<std::string> own_names(std::vector<int> moves, bool inverse) {
-  if (inverse) {
-    std::reverse(moves.begin(), moves.end());
-    for (int& m : moves) m = solver::inverse_move(m);
-  }
+std::vector<std::string> names_of(std::vector<int> const& moves) {
   std::vector<std::string> names;
   for (int m : moves) names.push_back(solver::move_name(m));
   return names;
@@ -228,10 +221,8 @@ std::vector<std::vector<std::string>> solve_optimal(Cube const& cube, OptimalOpt
   }
   if (pieces == solved_cubies()) return {{}};
   std::shared_ptr<optimal::PruningTable const> table = table_for_search();
-  std::array<optimal::Root, 2> roots{root_of(cube, false), root_of(cube, true)};
-  bool const inverse = optimal::root_bound(*table, roots[1]) > optimal::root_bound(*table, roots[0]);
-  optimal::Root& root = roots[inverse];
-  if (options.count == 1) root.first_moves = first_moves(root.pieces);
+  optimal::Root root = root_of(cube);
+  if (options.count == 1) root.symmetries = symmetries_keeping(cube);
   optimal::Limits limits{deadline_of(options), options.threads};
   if (limits.threads == 0) limits.threads = std::max(1u, std::thread::hardware_concurrency());
   limits.threads = std::min<unsigned>(limits.threads, detail::kMaxHelpers + 1);
@@ -243,7 +234,7 @@ std::vector<std::vector<std::string>> solve_optimal(Cube const& cube, OptimalOpt
   std::vector<std::vector<std::string>> solutions;
   for (std::vector<int> const& canonical : outcome.solutions) {
     for (std::vector<int>& moves : reorderings(canonical, options.count - solutions.size())) {
-      solutions.push_back(own_names(std::move(moves), inverse));
+      solutions.push_back(names_of(moves));
     }
     if (solutions.size() == options.count) break;
   }

@@ -20,8 +20,10 @@
 #include "cubies.h"
 #include "interrupt.h"
 #include "optimal.h"
+#include "optimal/inverse.h"
 #include "optimal/tables.h"
 #include "scramble.h"
+#include "solver/coordinates.h"
 #include "solver/pieces.h"
 #include "solver/symmetry.h"
 #include "solver/tables.h"
@@ -83,16 +85,29 @@ std::unordered_map<std::string, int> breadth_first(int depth) {
   return distance;
 }
 
+// Whether a whole-cube symmetry other than the identity keeps the cube.
+bool symmetric(Cube cube) {
+  Cubies const pieces = zelmo::cubies_of(cube);
+  for (char const* rotation : {"", "X", "Z"}) {
+    Cube const view = *rotation ? cube.apply_moves(Moves{rotation}) : cube;
+    for (int s = *rotation ? 0 : 1; s < zelmo::solver::kUdSymmetries; ++s) {
+      if (zelmo::solver::conjugate(zelmo::cubies_of(view), s) == pieces) return true;
+    }
+  }
+  return false;
+}
+
 TEST(Optimal, DistancesAreThoseOfBreadthFirstSearch) {
-  // Five turns: 621,649 cubes; every one of up to three turns and a sample
-  // of the rest (four turns for the small table).
+  // Five turns: 621,649 cubes; every one of up to three turns, every one
+  // that a symmetry keeps (their searches leave out symmetric sequences)
+  // and a sample of the rest (four turns for the small table).
   std::unordered_map<std::string, int> const truth = breadth_first(kSmall ? 4 : 5);
   int checked = 0;
   for (auto const& [key, d] : truth) {
-    if (d > 3 && checked++ % 97 != 0) continue;
     Cubies pieces;
     std::memcpy(&pieces, key.data(), sizeof pieces);
     Cube const cube = zelmo::cube_of(pieces);
+    if (d > 3 && checked++ % 97 != 0 && !symmetric(cube)) continue;
     ASSERT_EQ(zelmo::distance(cube), d);
   }
 }
@@ -151,6 +166,24 @@ TEST(Optimal, CountGivesEveryShortestSolution) {
   }
 }
 
+// With one solution asked for, the search leaves out sequences that a
+// symmetry of the cube makes alike; with more, it searches them all.
+TEST(Optimal, SymmetricCubesKeepTheirDistance) {
+  std::vector<Moves> cubes{{"F", "B"},
+                           {"U", "D'"},
+                           {"F2", "B2", "R2", "L2"},
+                           {"U2", "D2", "F2", "B2", "R2", "L2"},
+                           {"U", "R2", "L2", "D'"}};
+  if (!kSmall) cubes.push_back({"U", "D'", "R", "L'", "F", "B'", "U", "D'"});
+  for (Moves const& scramble : cubes) {
+    Cube const cube = Cube().apply_moves(scramble);
+    Moves const best = zelmo::solve_optimal(cube).front();
+    EXPECT_TRUE(solves(cube, best));
+    EXPECT_EQ(best.size(), zelmo::solve_optimal(cube, {.count = 2}).front().size());
+    EXPECT_EQ(zelmo::solve_optimal(cube, {.threads = 3}).front(), best);
+  }
+}
+
 TEST(Optimal, ThreadsGiveTheSameAnswers) {
   std::mt19937 random(11);
   for (int i = 0; i < 4; ++i) {
@@ -198,7 +231,7 @@ TEST(Optimal, TableFileIsReadCheckedAndReplaced) {
   std::string const good = contents(file);
   std::optional<zelmo::optimal::PruningTable> read = zelmo::optimal::read_pruning_table(file, t, kSize);
   ASSERT_TRUE(read);
-  EXPECT_EQ(read->table.distance_mod3, zelmo::optimal::build_pruning_table(t, kSize).table.distance_mod3);
+  EXPECT_EQ(read->distances, zelmo::optimal::build_pruning_table(t, kSize).distances);
   EXPECT_FALSE(zelmo::optimal::read_pruning_table(file, t, kSmall ? OptimalTableSize::kPhase1 : OptimalTableSize::kFlipSlice));
 
   std::string flipped = good;
@@ -237,6 +270,25 @@ TEST(Optimal, SortedSliceCoordinateRoundTrips) {
     Cubies pieces = zelmo::solved_cubies();
     zelmo::optimal::set_sorted_slice(pieces, x);
     ASSERT_EQ(zelmo::optimal::sorted_slice_of(pieces), x);
+  }
+}
+
+// The search follows the inverse through its places, turned on the right.
+TEST(Optimal, InverseCoordinatesFollowTurns) {
+  std::mt19937 random(7);
+  for (int trial = 0; trial < 200; ++trial) {
+    Cubies pieces = zelmo::cubies_of(scrambled(30, random));
+    zelmo::optimal::Places places = zelmo::optimal::places_of(pieces);
+    for (int step = 0; step < 5; ++step) {
+      int const move = static_cast<int>(random() % 18);
+      pieces = zelmo::solver::compose(pieces, zelmo::solver::face_turn_pieces()[move]);
+      places = zelmo::optimal::turned(places, move);
+      Cubies const inverse = zelmo::solver::inverse(pieces);
+      zelmo::optimal::InverseCoordinates const c = zelmo::optimal::inverse_coordinates(places);
+      ASSERT_EQ(c.sorted_slice, zelmo::optimal::sorted_slice_of(inverse));
+      ASSERT_EQ(c.flip, zelmo::solver::flip_of(inverse));
+      ASSERT_EQ(c.twist, zelmo::solver::twist_of(inverse));
+    }
   }
 }
 

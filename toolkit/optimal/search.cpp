@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <new>
+#include <utility>
 #include <thread>
 
 #include "interrupt.h"
@@ -34,6 +36,20 @@ struct Child {
   uint8_t move;
 };
 
+// The most children that one call of Kernel::children looks at: those of
+// up to 18 nodes.
+constexpr int kBatch = kFaceTurns * kFaceTurns;
+
+// What Kernel::children works in: too large for a helper thread's stack.
+struct Scratch {
+  std::array<Child, kBatch> next;
+  std::array<uint8_t, kBatch> from;
+  std::array<uint16_t, kBatch> left;
+  std::array<std::array<AxisAt, kAxes>, kBatch> inverse;
+  std::array<std::array<std::size_t, kAxes>, kBatch> entries;
+  std::array<bool, kBatch> near;
+};
+
 struct Part {
   NodeAt at;
   std::array<uint8_t, kSplitDepth> moves;
@@ -43,69 +59,85 @@ struct Part {
 class Kernel {
  public:
   Kernel(PruningTable const& table, AxisMoves const& axis_moves, Root const& root)
-      : p_(table), table_(table.table), axis_moves_(axis_moves), root_(root) {}
+      : p_(table), axis_moves_(axis_moves), root_(root) {}
+
+  Root const& root() const { return root_; }
 
   NodeAt root_at() const {
-    NodeAt at{};
+    NodeAt node{};
     for (int a = 0; a < kAxes; ++a) {
       Cubies const& view = root_.views[a];
-      at[a] = {static_cast<uint16_t>(p_.x_of(view)), static_cast<uint16_t>(solver::flip_of(view)),
-               static_cast<uint16_t>(p_.b_of(view)), 0};
-      at[a].distance = static_cast<uint8_t>(exact_distance(at[a]));
+      node.at[a] = {static_cast<uint16_t>(p_.x_of(view)), static_cast<uint16_t>(solver::flip_of(view)),
+                    static_cast<uint16_t>(p_.b_of(view))};
+      node.places[a] = places_of(view);
     }
-    return at;
+    return node;
   }
 
-  // The children of `node` (g turns from the root, after `last`) that a
-  // solution of `bound` turns may pass through, in move order; `generated`
-  // counts all children looked at.
-  int children(NodeAt const& node, int g, int last, int bound, std::array<Child, kFaceTurns>& out,
-               std::uint64_t& generated) const {
-    std::array<NodeAt, kFaceTurns> next;
-    std::array<uint8_t, kFaceTurns> moves;
-    std::array<std::array<std::size_t, kAxes>, kFaceTurns> entries;
+  int bound_of(NodeAt const& node) const {
+    int h = 0;
+    for (int a = 0; a < kAxes; ++a) {
+      h = std::max({h, p_.distance(index(node.at[a])), p_.distance(index(inverse_at(node.places[a])))});
+    }
+    return h;
+  }
+
+  // The children of `count` nodes, node i being parent(i) (a Child: the
+  // node, g turns from the root, and its last turn, or -1 at the root),
+  // that a solution of `bound` turns may pass through: node i's into
+  // out[i], in move order, kept[i] of them. `generated` counts all children
+  // looked at. All the nodes' children are looked at together, in two
+  // rounds of reads (the views' distances, then the inverse's for the
+  // children left), each asked of memory in full before any is used, so
+  // that the waits overlap.
+  template <class Parent>
+  void children(int count, Parent parent, int g, int bound, std::array<Child, kFaceTurns>* out, int* kept,
+                std::uint64_t& generated, Scratch& scratch) const {
+    auto& [next, from, left, inverse, entries, near] = scratch;
     int n = 0;
-    for (int m = 0; m < kFaceTurns; ++m) {
-      if (!may_follow(g, last, m)) continue;
-      moves[n] = static_cast<uint8_t>(m);
-      for (int a = 0; a < kAxes; ++a) {
-        AxisAt const& to = next[n][a] = moved(node[a], axis_moves_[a][m]);
-        __builtin_prefetch(&table_.class_of[std::size_t{to.x} * kFlips + to.flip]);
+    for (int p = 0; p < count; ++p) {
+      auto const [node, last] = parent(p);
+      for (int m = 0; m < kFaceTurns; ++m) {
+        if (!follows(last, m)) continue;
+        next[n].move = static_cast<uint8_t>(m);
+        for (int a = 0; a < kAxes; ++a) prefetch_class(next[n].at.at[a] = moved(node->at[a], axis_moves_[a][m]));
+        from[n++] = static_cast<uint8_t>(p);
       }
-      ++n;
     }
     generated += static_cast<std::uint64_t>(n);
+    int const most = bound - g - 1;
+    within(n, most, [&](int i, int a) { return next[i].at.at[a]; }, entries, near);
+    int k = 0;
     for (int i = 0; i < n; ++i) {
+      if (!near[i]) continue;
+      NodeAt const& node = *parent(from[i]).first;
       for (int a = 0; a < kAxes; ++a) {
-        entries[i][a] = index(next[i][a]);
-        __builtin_prefetch(&table_.distance_mod3[entries[i][a] / 5]);
+        Places& places = next[i].at.places[a];
+        places = turned(node.places[a], axis_moves_[a][next[i].move]);
+        prefetch_class(inverse[k][a] = inverse_at(places));
       }
+      left[k++] = static_cast<uint16_t>(i);
     }
-    int kept = 0;
-    for (int i = 0; i < n; ++i) {
-      int h = 0;
-      for (int a = 0; a < kAxes; ++a) {
-        int const d = table_.neighbour_distance(entries[i][a], node[a].distance);
-        next[i][a].distance = static_cast<uint8_t>(d);
-        h = std::max(h, d);
-      }
-      if (g + 1 + h <= bound) out[kept++] = {next[i], moves[i]};
+    within(k, most, [&](int j, int a) { return inverse[j][a]; }, entries, near);
+    std::fill(kept, kept + count, 0);
+    for (int j = 0; j < k; ++j) {
+      int const p = from[left[j]];
+      if (near[j]) out[p][kept[p]++] = next[left[j]];
     }
-    return kept;
   }
 
   // The turns after which `node` (after `last`) has every coordinate 0
   // along every axis, into `out`: at one turn to go a child must be solved,
   // which needs no table.
-  int last_turns(NodeAt const& node, int g, int last, std::array<uint8_t, kFaceTurns>& out,
+  int last_turns(NodeAt const& node, int last, std::array<uint8_t, kFaceTurns>& out,
                  std::uint64_t& generated) const {
     int n = 0;
     for (int m = 0; m < kFaceTurns; ++m) {
-      if (!may_follow(g, last, m)) continue;
+      if (!follows(last, m)) continue;
       ++generated;
       bool home = true;
       for (int a = 0; a < kAxes && home; ++a) {
-        AxisAt const to = moved(node[a], axis_moves_[a][m]);
+        AxisAt const to = moved(node.at[a], axis_moves_[a][m]);
         home = to.x == 0 && to.flip == 0 && to.b == 0;
       }
       if (home) out[n++] = static_cast<uint8_t>(m);
@@ -113,8 +145,8 @@ class Kernel {
     return n;
   }
 
-  // Whether the turns solve the root (all three distances 0 leave the
-  // corners' places open).
+  // Whether the turns solve the root (the coordinates leave the corners'
+  // places open).
   bool solves(uint8_t const* moves, int length) const {
     Cubies pieces = root_.pieces;
     for (int i = 0; i < length; ++i) pieces = solver::compose(pieces, solver::face_turn_pieces()[moves[i]]);
@@ -122,36 +154,44 @@ class Kernel {
   }
 
  private:
-  bool may_follow(int g, int last, int m) const {
-    return follows(last, m) && (g > 0 || (root_.first_moves >> m & 1));
-  }
 
-  // The coordinates after the view's turn; the distance is left to set.
+  // The coordinates after the view's turn.
   AxisAt moved(AxisAt const& from, int turn) const {
     return {p_.x_move()[from.x * kFaceTurns + turn], p_.tables->flip_move[from.flip * kFaceTurns + turn],
-            p_.b_move()[from.b * kFaceTurns + turn], 0};
+            p_.b_move()[from.b * kFaceTurns + turn]};
   }
 
-  std::size_t index(AxisAt const& at) const { return table_.index(at.x * kFlips + at.flip, at.b); }
+  AxisAt inverse_at(Places const& places) const {
+    InverseCoordinates const c = inverse_coordinates(places);
+    return {static_cast<uint16_t>(p_.x_of_sorted_slice(c.sorted_slice)), static_cast<uint16_t>(c.flip),
+            static_cast<uint16_t>(p_.b_of_twist(c.twist))};
+  }
 
-  int exact_distance(AxisAt const& at) const {
-    struct State {
-      int x, flip, b;
-      bool operator==(State const&) const = default;
-    };
-    std::vector<uint16_t> const& x_move = p_.x_move();
-    std::vector<uint16_t> const& flip_move = p_.tables->flip_move;
-    std::vector<uint16_t> const& b_move = p_.b_move();
-    return solver::walked_distance<kFaceTurns>(table_, State{at.x, at.flip, at.b}, kLongestBound,
-        [&](State s, int m) {
-          return State{x_move[s.x * kFaceTurns + m], flip_move[s.flip * kFaceTurns + m],
-                       b_move[s.b * kFaceTurns + m]};
-        },
-        [this](State s) { return table_.index(s.x * kFlips + s.flip, s.b); });
+  void prefetch_class(AxisAt const& at) const {
+    __builtin_prefetch(&p_.table.class_of[std::size_t{at.x} * kFlips + at.flip]);
+  }
+
+  std::size_t index(AxisAt const& at) const { return p_.table.index(at.x * kFlips + at.flip, at.b); }
+
+  // near[i]: every distance of item i < n, at(i, axis) being its
+  // coordinates (their classes already asked for), is at most `most`.
+  template <class At>
+  void within(int n, int most, At at, std::array<std::array<std::size_t, kAxes>, kBatch>& entries,
+              std::array<bool, kBatch>& near) const {
+    for (int i = 0; i < n; ++i) {
+      for (int a = 0; a < kAxes; ++a) {
+        entries[i][a] = index(at(i, a));
+        __builtin_prefetch(&p_.distances[entries[i][a] >> 1]);
+      }
+    }
+    for (int i = 0; i < n; ++i) {
+      bool ok = true;
+      for (int a = 0; a < kAxes; ++a) ok &= p_.distance(entries[i][a]) <= most;
+      near[i] = ok;
+    }
   }
 
   PruningTable const& p_;
-  solver::SymmetricTable const& table_;
   AxisMoves const& axis_moves_;
   Root const& root_;
 };
@@ -171,7 +211,30 @@ struct Bound {
   std::atomic<std::uint64_t> nodes{0};
 };
 
+// Whether a symmetry keeping the root takes every canonical sequence that
+// starts with moves[0, length) to one that sorts before it: its image,
+// each adjacent pair of opposite faces' turns put in canonical order (the
+// pairs are where they are in `moves`), comes first. (Were the last turn
+// to pair with the next, the pair's order would put the lesser of the two
+// first, which only makes the image sort earlier.) Each set of solutions
+// that the symmetries make alike keeps its first member, which no image
+// precedes.
+bool has_earlier_image(Root const& root, uint8_t const* moves, int length) {
+  for (auto const& renamed : root.symmetries) {
+    std::array<uint8_t, kSplitDepth> image;
+    for (int i = 0; i < length; ++i) image[i] = renamed[moves[i]];
+    for (int i = 0; i + 1 < length; ++i) {
+      if (moves[i] / 3 + 3 != moves[i + 1] / 3) continue;
+      if (image[i] > image[i + 1]) std::swap(image[i], image[i + 1]);
+      ++i;
+    }
+    if (std::lexicographical_compare(image.begin(), image.begin() + length, moves, moves + length)) return true;
+  }
+  return false;
+}
+
 void collect_parts(Bound& b, NodeAt const& node, Part& part, int g, int last, std::uint64_t& generated) {
+  if (g > 1 && has_earlier_image(b.kernel.root(), part.moves.data(), g)) return;
   if (g == std::min(b.bound, kSplitDepth)) {
     part.at = node;
     part.depth = g;
@@ -180,7 +243,9 @@ void collect_parts(Bound& b, NodeAt const& node, Part& part, int g, int last, st
     return;
   }
   std::array<Child, kFaceTurns> kids;
-  int const n = b.kernel.children(node, g, last, b.bound, kids, generated);
+  int n = 0;
+  auto scratch = std::make_unique<Scratch>();
+  b.kernel.children(1, [&](int) { return std::pair{&node, last}; }, g, b.bound, &kids, &n, generated, *scratch);
   for (int i = 0; i < n; ++i) {
     part.moves[g] = kids[i].move;
     collect_parts(b, kids[i].at, part, g + 1, kids[i].move, generated);
@@ -219,31 +284,58 @@ class Walker {
  private:
   void walk(NodeAt const& node, int g, int last) {
     if (g == b_.bound) {
-      bool const home = node[0].distance == 0 && node[1].distance == 0 && node[2].distance == 0;
-      if (home && b_.kernel.solves(path_.data(), g)) record();
+      // Only a node whose distances are all 0 gets here.
+      if (b_.kernel.solves(path_.data(), g)) record();
       return;
     }
-    std::uint64_t const before = nodes_;
     if (g + 1 == b_.bound) {
-      std::array<uint8_t, kFaceTurns> turns;
-      int const n = b_.kernel.last_turns(node, g, last, turns, nodes_);
-      for (int i = 0; i < n && !abandoned_; ++i) {
-        path_[g] = turns[i];
-        if (b_.kernel.solves(path_.data(), g + 1)) record();
-      }
-      since_poll_ += nodes_ - before;
+      leaves(node, g, last);
       return;
     }
-    std::array<Child, kFaceTurns> kids;
-    int const n = b_.kernel.children(node, g, last, b_.bound, kids, nodes_);
-    if ((since_poll_ += nodes_ - before) >= kPollNodes) {
-      since_poll_ = 0;
-      poll();
+    std::array<Child, kFaceTurns>& kids = levels_[g][0];
+    int n = 0;
+    b_.kernel.children(1, [&](int) { return std::pair{&node, last}; }, g, b_.bound, &kids, &n, nodes_, *scratch_);
+    descend(kids, n, g + 1);
+  }
+
+  // Below `kids`, n nodes g turns from the root, all within the bound. The
+  // children of all of them are looked at together.
+  void descend(std::array<Child, kFaceTurns> const& kids, int n, int g) {
+    if (g + 1 == b_.bound) {
+      for (int i = 0; i < n && !abandoned_; ++i) {
+        path_[g - 1] = kids[i].move;
+        leaves(kids[i].at, g, kids[i].move);
+      }
+      return;
     }
+    std::array<std::array<Child, kFaceTurns>, kFaceTurns>& grandchildren = levels_[g];
+    std::array<int, kFaceTurns> counts;
+    std::uint64_t const before = nodes_;
+    b_.kernel.children(n, [&](int i) { return std::pair{&kids[i].at, int{kids[i].move}}; }, g, b_.bound,
+                       grandchildren.data(), counts.data(), nodes_, *scratch_);
+    count_nodes(nodes_ - before);
     for (int i = 0; i < n && !abandoned_; ++i) {
-      path_[g] = kids[i].move;
-      walk(kids[i].at, g + 1, kids[i].move);
+      path_[g - 1] = kids[i].move;
+      descend(grandchildren[i], counts[i], g + 1);
     }
+  }
+
+  // The turns from `node` (g + 1 turns short of the bound) that solve the root.
+  void leaves(NodeAt const& node, int g, int last) {
+    std::array<uint8_t, kFaceTurns> turns;
+    std::uint64_t const before = nodes_;
+    int const n = b_.kernel.last_turns(node, last, turns, nodes_);
+    for (int i = 0; i < n && !abandoned_; ++i) {
+      path_[g] = turns[i];
+      if (b_.kernel.solves(path_.data(), g + 1)) record();
+    }
+    count_nodes(nodes_ - before);
+  }
+
+  void count_nodes(std::uint64_t added) {
+    if ((since_poll_ += added) < kPollNodes) return;
+    since_poll_ = 0;
+    poll();
   }
 
   void record() {
@@ -260,6 +352,12 @@ class Walker {
   std::size_t index_ = 0;
   bool abandoned_ = false;
   std::array<uint8_t, kLongestBound + 1> path_{};
+  // Each depth's nodes (levels_[g][i]: the children of the i-th node g - 1
+  // turns from the root) and the kernel's scratch, on the heap: they are too
+  // large for a helper thread's stack.
+  std::vector<std::array<std::array<Child, kFaceTurns>, kFaceTurns>> levels_ =
+      std::vector<std::array<std::array<Child, kFaceTurns>, kFaceTurns>>(kLongestBound + 1);
+  std::unique_ptr<Scratch> scratch_ = std::make_unique<Scratch>();
   std::vector<std::vector<int>> solutions_;
   std::uint64_t nodes_ = 0, since_poll_ = 0;
 };
@@ -287,18 +385,12 @@ void search_parts(void const* shared, std::size_t thread) noexcept {
 
 }  // namespace
 
-int root_bound(PruningTable const& table, Root const& root) {
-  AxisMoves const none{};
-  NodeAt const at = Kernel(table, none, root).root_at();
-  return std::max({at[0].distance, at[1].distance, at[2].distance});
-}
-
 Outcome search(PruningTable const& table, AxisMoves const& axis_moves, Root const& root, std::size_t count,
                Limits const& limits) {
   Kernel const kernel(table, axis_moves, root);
   NodeAt const at = kernel.root_at();
   Outcome outcome;
-  int const first = std::max({at[0].distance, at[1].distance, at[2].distance});
+  int const first = kernel.bound_of(at);
   outcome.proved = first - 1;
   for (int bound = first; bound <= kLongestBound; ++bound) {
     Bound b{kernel, limits, bound, count, {}, {}};

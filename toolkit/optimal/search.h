@@ -1,9 +1,11 @@
 // Internal to optimal solving: the IDA* kernel.
 //
 // A node holds, for each of the three axes, the cube's coordinates as seen
-// along that axis (edge coordinate, flip and twist or nothing) and their exact
-// distance in the pruning table; a child's distances follow from its
-// entries mod 3. Bounds rise one at a time from the root's; at each bound
+// along that axis (edge coordinate, flip and twist or nothing) and the
+// view's pieces, from which its inverse's coordinates are read (inverse.h).
+// Its bound is the largest of the six distances in the pruning table; the
+// inverse's three are read only for the children that the view's three
+// leave. Bounds rise one at a time from the root's; at each bound
 // the tree below the first kSplitDepth turns is split into parts, taken by
 // threads in the tree's order, so that the solutions kept (the first
 // `count` in that order) are the same on any number of threads.
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "cubies.h"
+#include "optimal/inverse.h"
 #include "optimal/tables.h"
 #include "solver/pieces.h"
 
@@ -32,9 +35,11 @@ inline constexpr int kLongestBound = 30;
 
 struct AxisAt {
   uint16_t x, flip, b;
-  uint8_t distance;
 };
-using NodeAt = std::array<AxisAt, kAxes>;
+struct NodeAt {
+  std::array<AxisAt, kAxes> at;
+  std::array<Places, kAxes> places;
+};
 
 // For each axis, the turn of that view that each face turn of the cube is.
 using AxisMoves = std::array<std::array<uint8_t, solver::kFaceTurns>, kAxes>;
@@ -43,8 +48,11 @@ struct Root {
   Cubies pieces;
   // The views of `pieces` along the three axes (the first is pieces).
   std::array<Cubies, kAxes> views;
-  // Bit m set: the first turn may be m.
-  uint32_t first_moves = (1u << solver::kFaceTurns) - 1;
+  // Symmetries that keep the cube, each as the face turn it renames each
+  // face turn to: the image of a solution under one is a solution, so of
+  // the sequences that they make alike only those that sort first need be
+  // searched. (Given only when one solution is asked for.)
+  std::vector<std::array<uint8_t, solver::kFaceTurns>> symmetries;
 };
 
 // The calling thread's InterruptPoll (interrupt.h) is asked too.
@@ -63,9 +71,6 @@ struct Outcome {
 // The first `count` shortest solutions of root.pieces in the tree's order.
 Outcome search(PruningTable const& table, AxisMoves const& axis_moves, Root const& root, std::size_t count,
                Limits const& limits);
-
-// The root's bound: the largest of its three exact distances.
-int root_bound(PruningTable const& table, Root const& root);
 
 }  // namespace zelmo::optimal
 

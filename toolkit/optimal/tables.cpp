@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <stdexcept>
 
 #include <sys/mman.h>
 
@@ -86,7 +87,7 @@ std::vector<uint16_t> sorted_slice_moves() {
 }
 
 PruningTable empty_table(solver::Tables const& t, OptimalTableSize size) {
-  PruningTable table{size, &t, {}, {}, {}};
+  PruningTable table{size, &t, {}, {}, {}, {}};
   if (size == OptimalTableSize::kSortedSlice) table.own_x_move = sorted_slice_moves();
   if (size == OptimalTableSize::kFlipSlice) table.own_b_move.assign(kFaceTurns, 0);
   return table;
@@ -97,7 +98,22 @@ std::size_t class_bytes(OptimalTableSize size) {
 }
 
 std::size_t distance_bytes(OptimalTableSize size) {
-  return (std::size_t{static_cast<std::size_t>(edge_coordinate(size).classes)} * (with_twist(size) ? kTwists : 1) + 4) / 5;
+  return (std::size_t{static_cast<std::size_t>(edge_coordinate(size).classes)} * (with_twist(size) ? kTwists : 1) + 1) / 2;
+}
+
+// The distances two to a byte, packed in place (byte i / 2 is written only
+// after entries i and i + 1 are read), then the rest given back.
+std::vector<uint8_t> packed_nibbles(std::vector<uint8_t> depths) {
+  if (std::any_of(depths.begin(), depths.end(), [](uint8_t d) { return d > 15; })) {
+    throw std::logic_error("optimal tables: a distance past 15 does not fit in four bits");
+  }
+  std::size_t const n = depths.size();
+  for (std::size_t i = 0; i < n; i += 2) {
+    depths[i / 2] = static_cast<uint8_t>(depths[i] | (i + 1 < n ? depths[i + 1] << 4 : 0));
+  }
+  depths.resize((n + 1) / 2);
+  depths.shrink_to_fit();
+  return depths;
 }
 
 // The solver's move tables, the edge coordinate's and the size.
@@ -107,7 +123,9 @@ uint64_t fingerprint_of(PruningTable const& table) {
   uint64_t sum = solver::checksum({reinterpret_cast<uint8_t const*>(x.data()), x.size() * sizeof(uint16_t)},
                                         table.tables->fingerprint());
   sum = solver::checksum({reinterpret_cast<uint8_t const*>(b.data()), b.size() * sizeof(uint16_t)}, sum);
-  return sum ^ (0x6F7074696D616Cull + static_cast<uint64_t>(table.size));
+  // The last digit names the entries' layout: 1 was distances mod 3, 2 is
+  // whole distances in four bits.
+  return sum ^ (0x6F7074696D616C00ull + 0x20 + static_cast<uint64_t>(table.size));
 }
 
 // The search reads the tables at random: with 4 KiB pages nearly every read
@@ -130,9 +148,9 @@ void use_huge_pages(std::vector<T>& values) {
 #endif
 }
 
-void use_huge_pages(solver::SymmetricTable& table) {
-  use_huge_pages(table.class_of);
-  use_huge_pages(table.distance_mod3);
+void use_huge_pages(PruningTable& table) {
+  use_huge_pages(table.table.class_of);
+  use_huge_pages(table.distances);
 }
 
 }  // namespace
@@ -167,7 +185,11 @@ void set_sorted_slice(Cubies& pieces, int sorted_slice) {
 }
 
 int PruningTable::x_of(Cubies const& pieces) const { return edge_coordinate(size).of(pieces); }
-int PruningTable::b_of(Cubies const& pieces) const { return with_twist(size) ? solver::twist_of(pieces) : 0; }
+int PruningTable::b_of(Cubies const& pieces) const { return b_of_twist(solver::twist_of(pieces)); }
+int PruningTable::x_of_sorted_slice(int sorted_slice) const {
+  return size == OptimalTableSize::kSortedSlice ? sorted_slice : sorted_slice / kOrders;
+}
+int PruningTable::b_of_twist(int twist) const { return with_twist(size) ? twist : 0; }
 
 std::size_t table_bytes(OptimalTableSize size) {
   std::size_t const own_moves = size == OptimalTableSize::kSortedSlice ? std::size_t{kSortedSlices} * kFaceTurns : 0;
@@ -177,8 +199,10 @@ std::size_t table_bytes(OptimalTableSize size) {
 
 PruningTable build_pruning_table(solver::Tables const& t, OptimalTableSize size) {
   PruningTable table = empty_table(t, size);
-  table.table = solver::build_symmetric_table(space_of(table));
-  use_huge_pages(table.table);
+  std::vector<uint8_t> depths;
+  table.table = solver::build_symmetric_table(space_of(table), 0, depths);
+  table.distances = packed_nibbles(std::move(depths));
+  use_huge_pages(table);
   return table;
 }
 
@@ -195,8 +219,8 @@ std::optional<PruningTable> read_pruning_table(std::filesystem::path const& file
   if (!solver::classes_exist(space, table.table.class_of)) return std::nullopt;
   table.table.set_b_values(static_cast<std::size_t>(space.b_values));
   table.table.b_conjugate = solver::b_conjugates(space);
-  table.table.distance_mod3 = std::move((*blocks)[1]);
-  use_huge_pages(table.table);
+  table.distances = std::move((*blocks)[1]);
+  use_huge_pages(table);
   return table;
 }
 
@@ -204,7 +228,7 @@ void write_pruning_table(solver::TableFileWriter& writer, PruningTable const& ta
   std::vector<uint32_t> const& classes = table.table.class_of;
   solver::Block class_block(classes.size() * sizeof(uint32_t));
   std::memcpy(class_block.data(), classes.data(), class_block.size());
-  solver::Block const* blocks[] = {&class_block, &table.table.distance_mod3};
+  solver::Block const* blocks[] = {&class_block, &table.distances};
   writer.commit(blocks, fingerprint_of(table));
 }
 

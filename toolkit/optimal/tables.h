@@ -2,8 +2,10 @@
 //
 // Each table is a solver::SymmetricTable of pairs (a, b), a being an edge
 // coordinate x times the 2048 flips and b the twist (or nothing), reduced by
-// the 16 symmetries that keep the U/D axis and holding exact distances mod
-// 3, so that the search keeps every node's exact distance along each axis.
+// the 16 symmetries that keep the U/D axis and holding exact distances, two
+// to a byte, so that a distance is one read, for the cube's views and for
+// its inverse's alike (the inverse's distances may jump by more than one a
+// turn, so no node could carry them as residues).
 // (Flips alone are no coordinate here: a symmetry renames a middle edge's
 // flip by where the edge is, so x always holds the middle edges' places.)
 //   kFlipSlice: a = which 4 places hold the middle edges x flip, b nothing;
@@ -42,7 +44,12 @@ struct PruningTable {
   // The coordinates' moves, [value * 18 + move]: the solver's tables, or
   // the sorted slice's and, without twist, b's only value's.
   std::vector<uint16_t> own_x_move, own_b_move;
+  // class_of and b_conjugate; its distance_mod3 stays empty.
   solver::SymmetricTable table;
+  // The distance of entry i in the low (i even) or high half of byte i / 2.
+  std::vector<uint8_t> distances;
+
+  int distance(std::size_t index) const { return distances[index >> 1] >> (index & 1) * 4 & 15; }
 
   std::vector<uint16_t> const& x_move() const {
     return size == OptimalTableSize::kSortedSlice ? own_x_move : tables->slice_move;
@@ -51,6 +58,8 @@ struct PruningTable {
     return size == OptimalTableSize::kFlipSlice ? own_b_move : tables->twist_move;
   }
   int x_of(Cubies const& pieces) const;
+  int x_of_sorted_slice(int sorted_slice) const;
+  int b_of_twist(int twist) const;
   int b_of(Cubies const& pieces) const;
 };
 

@@ -48,6 +48,7 @@ struct ExactTables {
 
   std::size_t phase1_index(int twist, int flip, int slice) const { return phase1.index(slice * kFlips + flip, twist); }
   std::size_t phase2_index(int corner, int edge) const { return phase2.index(corner, edge); }
+  void prefetch_phase1_class(int flip, int slice) const { phase1.prefetch_class(slice * kFlips + flip); }
 
   std::size_t bytes() const { return phase1.bytes() + phase2.bytes() + phase2_depth.bytes(); }
 };

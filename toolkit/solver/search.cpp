@@ -94,6 +94,9 @@ class TwoPhase {
     }
   }
 
+  void prefetch_class(Phase1 p) const { exact_->prefetch_phase1_class(p.flip, p.slice); }
+  void prefetch_class(Phase2) const {}
+
   int last_face(int depth) const { return depth == 0 ? -1 : face_of(moves_[depth - 1]); }
 
   bool repeats_earlier_view() const {
@@ -116,6 +119,13 @@ class TwoPhase {
       return;
     }
     for (int k = 0; k < c.count; ++k) bounds[k] = first_bound(next[k]);
+    // The exact tables' first reads, for the children the first table
+    // leaves, are asked for before the other tables are read.
+    if (exact_) {
+      for (int k = 0; k < c.count; ++k) {
+        if (bounds[k] < togo) prefetch_class(next[k]);
+      }
+    }
     for (int k = 0; k < c.count; ++k) {
       if (bounds[k] < togo) bounds[k] = std::max(bounds[k], other_bounds(next[k]));
     }

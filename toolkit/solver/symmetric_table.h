@@ -37,6 +37,8 @@ class SymmetricTable {
     return std::size_t{c >> 4} * b_values_ + b_conjugate[b * kUdSymmetries + (c & 15)];
   }
   int mod3(std::size_t index) const { return kDigits[distance_mod3[index / 5]][index % 5]; }
+  // Asks for the cache line that index(a, b) reads first, ahead.
+  void prefetch_class(int a) const { __builtin_prefetch(&class_of[a]); }
 
   // The distance of a neighbour whose entry is `index`, from the distance
   // of the state it neighbours.
