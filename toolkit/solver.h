@@ -71,9 +71,12 @@
 //     more: every phase 2 starts somewhere new, and a distance mod 3
 //     would need a walk to solved there), with each edge permutation
 //     renamed by each symmetry                                              54.6 MiB
-//   with the tables above 92.3 MiB in memory and an 89.3 MiB file; built in
-//   3.3 s on 8 cores, 5.0 to 5.1 s on 2 of a busy machine, read back (with
-//   the tables above) in 0.11 to 0.13 s.
+//   with the tables above 88.1 MiB in memory and an 84.8 MiB file; built in
+//   1.7 s on 8 cores, 4.5 to 4.7 s on 2, read back (with the tables above)
+//   in 87 to 97 ms.
+// A child's exact entry is read only when the pair tables above leave it
+// (they prune five children in six of those phase 1 tries), and its class
+// is asked for first: the large tables miss the cache, the small ones seldom.
 // They make solve several times faster (README: the benchmark); without a
 // timeout its answers stay the same.
 //
