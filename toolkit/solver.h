@@ -71,14 +71,14 @@
 //     more: every phase 2 starts somewhere new, and a distance mod 3
 //     would need a walk to solved there), with each edge permutation
 //     renamed by each symmetry                                              54.6 MiB
-//   with the tables above 88.1 MiB in memory and an 84.8 MiB file; built in
+//   with the tables above 89.1 MiB in memory and an 84.8 MiB file; built in
 //   1.7 s on 8 cores, 4.5 to 4.7 s on 2, read back (with the tables above)
 //   in 87 to 97 ms.
-// A child's exact entry is read only when the pair tables above leave it
-// (they prune five children in six of those phase 1 tries), and its class
-// is asked for first: the large tables miss the cache, the small ones seldom.
 // They make solve several times faster (README: the benchmark); without a
-// timeout its answers stay the same.
+// timeout its answers stay the same. The search reads a child's exact
+// entry only when the pair tables above leave it (they prune five children
+// in six of those phase 1 tries), asking for its class first: the large
+// tables miss the cache, the small ones seldom.
 //
 // Stopping: solve and prepare(cache_file) ask the calling thread's
 // InterruptPoll (interrupt.h) a few times a second whether to stop, and
