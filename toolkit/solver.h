@@ -25,15 +25,17 @@
 //
 // Short answers for cubes near solved. After the two-phase search, an exact
 // one (iterative deepening over all 18 turns, bounded by the cube's phase-1
-// bounds along all three axes, and starting from the lengths the two-phase
-// search has ruled out) looks for a solution of at most 10 turns shorter
-// than its answer: a cube that has one gets a shortest solution (R U R' U'
-// gets U R U' R'). It is given 200,000 nodes (about 20 ms), which every
-// cube scrambled with up to 10 turns we measured needed far less of (35,000
-// at most); cubes in or near the group of half turns, whose bounds are
-// near 0, can need more, and then keep the two-phase answer. On a
-// scrambled cube it costs 0.05 ms on average with the tables below (none
-// for half of them), and next to nothing with the exact ones.
+// bounds along all three axes, and starting from the lengths and first
+// turns the two-phase search has ruled out, on the cube or on its inverse)
+// looks for a solution of at most 10 turns shorter than its answer: a cube
+// that has one gets a shortest solution (R U R' U' gets U R U' R'). It is
+// given 200,000 nodes (about 20 ms), which every cube scrambled with up to
+// 10 turns we measured needed far less of (35,000 at most); cubes in or
+// near the group of half turns, whose bounds are near 0, can need more, and
+// then keep the two-phase answer. With the tables below it runs for 471 of
+// 1,000 scrambled cubes, 0.11 ms each (236 nodes and 2,731 children a cube
+// on average): the faster half, whose times it raises by a quarter at the
+// median. With the exact ones it costs next to nothing.
 //
 // Tables, built once per process from the model's own face turns (never
 // typed in), by prepare() or by the first solve, and kept in memory only.
@@ -45,16 +47,18 @@
 // coordinate, and each value of the second renamed by each symmetry.
 //   phase 1 moves: twist 2187, flip 2048, slice 495 values x 18 turns        0.16 MiB
 //   phase 1 bounds: 45 slice classes x 2187 twists, 81 slice classes x
-//     2048 flips, 324 twist classes x 2048 flips, with the renamings       0.55 MiB
+//     2048 flips, 324 twist classes x 2048 flips, with the renamings; the
+//     first two unfolded again in full (1.0 MiB), read in one step at the
+//     phase-1 nodes                                                        1.55 MiB
 //   phase 2 moves: 8! corner and U/D edge permutations, 4! middle
 //     permutations, 70 places of the D corners and of the D edges, x 10      1.54 MiB
 //   phase 2 bounds: 2,768 classes of corner and of U/D edge permutations,
 //     each x 24 middle permutations and x 70 places of the D edges or
 //     corners, with the renamings                                         0.43 MiB
-//   in all 2.7 MiB, built in 58 ms on one core of a 2020s x86 server (more
-//   on a busy machine). The pruning tables, 0.7 MiB of it, fit in a core's
-//   1 MiB cache; in full they would be 5.6 MiB, for two reads fewer a
-//   bound.
+//   in all 3.7 MiB, built in 50 to 55 ms on one core of a 2020s x86 server
+//   (more on a busy machine): 16 ms of it the breadth-first searches of the
+//   pairs with flip, 9 those of the layer places, 15 the move tables. In
+//   full the pruning tables would be 5.6 MiB and take four times as long.
 //
 // Exact tables, added by prepare(cache_file) and kept in that file: exact
 // distances, reduced by the 16 symmetries that keep the U/D axis (the
@@ -67,11 +71,14 @@
 //     more: every phase 2 starts somewhere new, and a distance mod 3
 //     would need a walk to solved there), with each edge permutation
 //     renamed by each symmetry                                              54.6 MiB
-//   with the tables above 92.3 MiB in memory and an 89.3 MiB file; built in
-//   3.3 s on 8 cores, 5.0 to 5.1 s on 2 of a busy machine, read back (with
-//   the tables above) in 0.11 to 0.13 s.
+//   with the tables above 89.1 MiB in memory and an 84.8 MiB file; built in
+//   1.7 s on 8 cores, 4.5 to 4.7 s on 2, read back (with the tables above)
+//   in 87 to 100 ms.
 // They make solve several times faster (README: the benchmark); without a
-// timeout its answers stay the same.
+// timeout its answers stay the same. The search reads a child's exact
+// entry only when the pair tables above leave it (they prune five children
+// in six of those phase 1 tries), asking for its class first: the large
+// tables miss the cache, the small ones seldom.
 //
 // Stopping: solve and prepare(cache_file) ask the calling thread's
 // InterruptPoll (interrupt.h) a few times a second whether to stop, and
@@ -154,7 +161,7 @@ void prepare();
 // only where the cube's pieces are solved. Every cube has a solution of 20
 // turns, so where a search with a file's tables finds none at max_length 20
 // or more without a timeout, solve searches again with tables built in the
-// process (built once, about 60 ms) and answers from those.
+// process (built once, about 55 ms) and answers from those.
 void prepare(std::filesystem::path const& cache_file);
 
 }  // namespace zelmo

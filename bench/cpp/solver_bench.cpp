@@ -104,18 +104,24 @@ std::string at_most(double goal) {
   return text;
 }
 
-// Cubes a second with `threads` threads taking cubes from a shared counter.
+// Cubes a second with `threads` threads taking cubes from a shared counter:
+// the best of three passes, each a few tens of milliseconds, which another
+// process's burst on a shared machine would otherwise decide.
 double cubes_per_second(std::vector<Cube> const& cubes, int threads) {
-  std::atomic<std::size_t> next{0};
-  Clock::time_point start = Clock::now();
-  std::vector<std::thread> pool;
-  for (int t = 0; t < threads; ++t) {
-    pool.emplace_back([&] {
-      for (std::size_t i; (i = next++) < cubes.size();) zelmo::solve(cubes[i]);
-    });
+  double best = 0;
+  for (int pass = 0; pass < 3; ++pass) {
+    std::atomic<std::size_t> next{0};
+    Clock::time_point start = Clock::now();
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) {
+      pool.emplace_back([&] {
+        for (std::size_t i; (i = next++) < cubes.size();) zelmo::solve(cubes[i]);
+      });
+    }
+    for (std::thread& t : pool) t.join();
+    best = std::max(best, static_cast<double>(cubes.size()) / (milliseconds_since(start) / 1000));
   }
-  for (std::thread& t : pool) t.join();
-  return static_cast<double>(cubes.size()) / (milliseconds_since(start) / 1000);
+  return best;
 }
 
 }  // namespace

@@ -93,7 +93,14 @@ class Kernel {
   template <class Parent>
   void children(int count, Parent parent, int g, int bound, std::array<Child, kFaceTurns>* out, int* kept,
                 std::uint64_t& generated, Scratch& scratch) const {
-    auto& [next, from, left, inverse, entries, near] = scratch;
+    // Named references, not a structured binding: lambdas below use them,
+    // and clang before 16 cannot capture a binding.
+    auto& next = scratch.next;
+    auto& from = scratch.from;
+    auto& left = scratch.left;
+    auto& inverse = scratch.inverse;
+    auto& entries = scratch.entries;
+    auto& near = scratch.near;
     int n = 0;
     for (int p = 0; p < count; ++p) {
       auto const [node, last] = parent(p);

@@ -168,6 +168,8 @@ class TwoPhase {
     int const budget = max_length_ - d1;
     if (corner_slice_bound(at) > budget) return;
     at.edge = edge_permutation_of(pieces);
+    // The small tables, in the cache, before the exact one, which misses it.
+    if (exact_ && other_bounds(at) > budget) return;
     if (exact_) at.distance = exact_->phase2_distance(at.corner, at.edge, budget);
     int const found_before = found_;
     for (int togo = bound(at); togo <= budget && found_ == found_before && !stop_; ++togo) {

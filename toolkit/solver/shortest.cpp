@@ -15,7 +15,15 @@ class ShortestSearch {
   ShortestSearch(Tables const& t, ExactTables const* exact, AxisViews const& views, RuledOut const& ruled_out,
                  long nodes)
       : t_(t), exact_(exact), views_(views), ruled_out_(ruled_out), shortest_phase1_(ruled_out.shortest_phase1),
-        nodes_left_(nodes) {}
+        nodes_left_(nodes) {
+    // The cube's own axis that each view holds as its U/D axis: that of the
+    // cube's turns that the view sees as U.
+    for (std::size_t a = 0; a < held_axis_.size(); ++a) {
+      for (int m = 0; m < kFaceTurns; ++m) {
+        if (views_.turn_of[a][m] == 0) held_axis_[a] = axis_of(m);
+      }
+    }
+  }
 
   std::optional<std::vector<int>> run(int longest) {
     int bound = fewest_turns(ruled_out_);
@@ -94,26 +102,40 @@ class ShortestSearch {
   // The axis of a quarter turn as a bit; nothing for a half turn.
   static unsigned quarter_axis(int move) { return move % 3 == 1 ? 0 : 1u << axis_of(move); }
 
+  // The turn at `position` of a sequence of moves_[0, depth) and `move`.
+  int turn_at(int position, int depth, int move) const { return position < depth ? moves_[position] : move; }
+
   // Whether `move` after moves_[0, depth) may still open a solution (see
-  // shortest.h): its first `opening` turns, with the turn after them when on
-  // the same axis, holding quarter turns on two axes. Each turn still to
-  // come in them adds one axis at most, the turn after them only one that
-  // the last of them has not.
+  // shortest.h): for each axis, its first turns, as many as the inverse
+  // view along it leaves (with the turn after them when on the same axis
+  // as the last of them), holding a quarter turn off that axis. A quarter
+  // turn is off two axes, so with all three still to do, two more turns
+  // must fit.
   bool may_open(int depth, int move) const {
-    int const opening = length_ - shortest_phase1_ + 1;
-    if (shortest_phase1_ == 0 || depth > opening) return true;
-    unsigned axes = 0;
-    for (int i = 0; i < std::min(depth, opening); ++i) axes |= quarter_axis(moves_[i]);
-    int more = 0;
-    if (depth < opening) {
-      axes |= quarter_axis(move);
-      more = opening - depth - 1;
-      if (more == 0 && length_ > opening && (axes & (1u << axis_of(move))) == 0) more = 1;
-    } else if (axis_of(move) == axis_of(moves_[opening - 1])) {
-      axes |= quarter_axis(move);
+    int const placed = depth + 1;
+    if (shortest_phase1_ == 0 || placed > length_ - shortest_phase1_ + 2) return true;
+    int open_axes = 0, widest = 0;
+    for (int a = 0; a < 3; ++a) {
+      int const window = std::max(1, length_ - shortest_phase1_ + 1 - ruled_out_.inverse_axes_passed[a]);
+      auto off = [&](int position) {
+        int const turn = turn_at(position, depth, move);
+        return quarter_axis(turn) != 0 && axis_of(turn) != held_axis_[a];
+      };
+      bool done = false;
+      for (int i = 0; i < std::min(placed, window) && !done; ++i) done = off(i);
+      // The turn after them counts when it is on the axis of the last.
+      bool const after_placed = placed > window;
+      if (!done && after_placed && axis_of(turn_at(window, depth, move)) == axis_of(turn_at(window - 1, depth, move))) {
+        done = off(window);
+      }
+      if (done) continue;
+      if (after_placed) return false;
+      // Only the turn after them is left, on the axis of the last of them.
+      if (placed == window && axis_of(turn_at(window - 1, depth, move)) == held_axis_[a]) return false;
+      ++open_axes;
+      widest = std::max(widest, window + 1 - placed);
     }
-    int const count = static_cast<int>((axes & 1) + (axes >> 1 & 1) + (axes >> 2));
-    return count + more >= 2;
+    return open_axes < 3 || widest >= 2;
   }
 
   Tables const& t_;
@@ -122,6 +144,7 @@ class ShortestSearch {
   RuledOut const ruled_out_;
   int const shortest_phase1_;
   long nodes_left_;
+  std::array<int, 3> held_axis_{};
   int length_ = 0;
   std::array<int8_t, kLongestSearch + 1> moves_{};
 };
@@ -129,7 +152,9 @@ class ShortestSearch {
 }  // namespace
 
 int fewest_turns(RuledOut const& ruled_out) {
-  return ruled_out.shortest_phase1 == 0 ? 0 : ruled_out.shortest_phase1 + 1 + ruled_out.axes_passed_it;
+  auto all = [](std::array<bool, 3> const& passed) { return passed[0] && passed[1] && passed[2]; };
+  int const more = all(ruled_out.axes_passed) || all(ruled_out.inverse_axes_passed);
+  return ruled_out.shortest_phase1 == 0 ? 0 : ruled_out.shortest_phase1 + 1 + more;
 }
 
 std::optional<std::vector<int>> shortest_solution(Tables const& tables, ExactTables const* exact,

@@ -16,11 +16,14 @@
 // turn's own axis has none off itself), and a solution has f + 1 turns at
 // least. When the first solution came from an inverse view, the axes' own
 // views had passed over phase 1s of f turns too, and the last turn cannot
-// be off all three axes: f + 2 at least. Opposite faces' turns commute, and
-// each view's search keeps them in an order of its own, so the first turns
-// are counted with the turn after them when the two are on one axis. For a
-// scrambled cube f is 9 to 11, and this leaves a search to 10 turns little
-// or nothing to do.
+// be off all three axes: f + 2 at least. Along an axis whose inverse view
+// had passed over phase 1s of f turns, the first n - f turns hold a
+// quarter turn off it; since only these first turns narrow the search, the
+// cube or its inverse is searched, whichever has more such axes. Opposite
+// faces' turns commute, and each view's search keeps them in an order of
+// its own, so the first turns are counted with the turn after them when
+// the two are on one axis. For a scrambled cube f is 9 to 11, and this
+// leaves a search to 10 turns little or nothing to do.
 //
 // What the bounds cannot see is the group of half turns <U2, D2, R2, L2,
 // F2, B2>, inside H along every axis: cubes in it or near it have bounds
@@ -52,10 +55,14 @@ struct AxisViews {
   std::array<std::array<int, kFaceTurns>, 3> turn_of;
 };
 
-// What the two-phase search's first solution rules out.
+// What the two-phase search's first solution rules out for the cube
+// searched: no phase 1 shorter than shortest_phase1 (0: nothing) along any
+// view, nor one of that length along the views, of each axis, of the cube
+// and of its inverse that the two-phase search had passed over when it
+// found it.
 struct RuledOut {
-  int shortest_phase1 = 0;     // along every view (0: nothing)
-  bool axes_passed_it = false;  // found in an inverse view
+  int shortest_phase1 = 0;
+  std::array<bool, 3> axes_passed{}, inverse_axes_passed{};
 };
 
 // The fewest turns a solution can have then.

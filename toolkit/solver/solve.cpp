@@ -63,13 +63,15 @@ std::array<Cubies, 6> views_of(Cube const& cube) {
   return views;
 }
 
-// The views along the three axes, each with the view's face turn that is
-// each of the cube's own.
-solver::AxisViews axis_views(std::array<Cubies, 6> const& views, std::array<solver::Phase1, 6> const& roots) {
+// The views along the three axes of the cube or of its inverse, each with
+// the view's face turn that is each of the cube's own.
+solver::AxisViews axis_views(std::array<Cubies, 6> const& views, std::array<solver::Phase1, 6> const& roots,
+                             bool inverse) {
   solver::AxisViews result;
+  std::size_t const first = inverse ? kAxes.size() : 0;
   for (std::size_t axis = 0; axis < kAxes.size(); ++axis) {
-    result.axes[axis] = views[axis];
-    result.roots[axis] = roots[axis];
+    result.axes[axis] = views[first + axis];
+    result.roots[axis] = roots[first + axis];
     for (int m = 0; m < kFaceTurns; ++m) result.turn_of[axis][own_moves()[axis][m]] = m;
   }
   return result;
@@ -198,11 +200,20 @@ std::vector<std::string> solve(Cube const& cube, SolveOptions const& options) {
   if (!found) throw no_solution(options, deadline && Clock::now() >= *deadline);
   // With a budget the search itself goes on for shorter solutions.
   int const shorter = std::min(static_cast<int>(found->moves.size()) - 1, kShortSearch);
-  solver::RuledOut const ruled_out{found->phase1_length, found->view >= kAxes.size()};
+  // The views before the one solved passed over phase 1s of its length. The
+  // inverse is searched when that narrows its first turns (shortest.h).
+  solver::RuledOut ruled_out{found->phase1_length, {}, {}};
+  for (std::size_t axis = 0; axis < kAxes.size(); ++axis) {
+    ruled_out.axes_passed[axis] = axis < found->view;
+    ruled_out.inverse_axes_passed[axis] = axis + kAxes.size() < found->view;
+  }
+  bool const inverse = found->view > 0;
+  if (inverse) std::swap(ruled_out.axes_passed, ruled_out.inverse_axes_passed);
   if (!deadline && solver::fewest_turns(ruled_out) <= shorter) {
-    std::optional<std::vector<int>> near =
-        solver::shortest_solution(*tables, exact, axis_views(views, roots), ruled_out, shorter, kShortSearchNodes);
-    if (near) return own_names({0, *near, 0});
+    std::optional<std::vector<int>> near = solver::shortest_solution(*tables, exact, axis_views(views, roots, inverse),
+                                                                     ruled_out, shorter, kShortSearchNodes);
+    // A solution of the inverse, reversed and inverted, solves the cube.
+    if (near) return own_names({inverse ? kAxes.size() : 0, *near, 0});
   }
   return own_names(*found);
 }

@@ -86,25 +86,17 @@ class Sweeps {
         conjugate_(conjugate),
         b_(static_cast<std::size_t>(space.b_values)),
         depth_(classes.representative.size() * b_, kUnreached),
-        set_now_(classes.representative.size()) {
-    b_moved_.resize(std::size_t{static_cast<std::size_t>(space.moves)} * kUdSymmetries * b_);
-    for (int m = 0; m < space.moves; ++m) {
-      for (int s = 0; s < kUdSymmetries; ++s) {
-        for (std::size_t b = 0; b < b_; ++b) {
-          b_moved_[(m * kUdSymmetries + s) * b_ + b] =
-              conjugate[(*space.b_move)[b * space.moves + m] * kUdSymmetries + s];
-        }
-      }
-    }
-  }
+        set_now_(classes.representative.size()) {}
 
   std::vector<uint8_t> run(unsigned threads) {
+    move_bs(threads);
     std::size_t const classes = classes_.representative.size();
     std::vector<uint32_t> at_level(classes, 0), unreached(classes, static_cast<uint32_t>(b_));
     // Each part's list of entries, made here: the parts may not throw.
     std::vector<std::vector<uint32_t>> lists(threads);
     for (std::vector<uint32_t>& list : lists) list.reserve(b_);
     std::size_t reached = set(0, 0, 0), last_level = reached;
+    set_now_[0].fetch_add(static_cast<uint32_t>(reached), std::memory_order_relaxed);
     for (uint8_t d = 0; reached < depth_.size() && last_level > 0; ++d) {
       for (std::size_t c = 0; c < classes; ++c) {
         at_level[c] = set_now_[c].exchange(0, std::memory_order_relaxed);
@@ -136,19 +128,35 @@ class Sweeps {
 
   uint16_t const* moved(int m, int s) const { return &b_moved_[(m * kUdSymmetries + s) * b_]; }
 
+  // b_moved_: each b after each move, renamed by each symmetry; a row
+  // (move m, symmetry s) at a time, in parallel.
+  void move_bs(unsigned threads) {
+    b_moved_.resize(std::size_t{static_cast<std::size_t>(space_.moves)} * kUdSymmetries * b_);
+    in_parallel(std::size_t{static_cast<std::size_t>(space_.moves)} * kUdSymmetries, threads,
+                [&](std::size_t first, std::size_t last, std::size_t) {
+      for (std::size_t row = first; row < last; ++row) {
+        std::size_t const m = row / kUdSymmetries, s = row % kUdSymmetries;
+        for (std::size_t b = 0; b < b_; ++b) {
+          b_moved_[row * b_ + b] = conjugate_[(*space_.b_move)[b * space_.moves + m] * kUdSymmetries + s];
+        }
+      }
+    });
+  }
+
   uint8_t load(std::size_t entry) const {
     return std::atomic_ref<uint8_t const>(depth_[entry]).load(std::memory_order_relaxed);
   }
 
   // Sets an unreached entry and its twins (the same class with b renamed by
-  // a symmetry keeping the class); returns how many it set.
+  // a symmetry keeping the class); returns how many it set, which the
+  // caller adds to the class's set_now_ once for all it sets there (one
+  // shared count a move rather than an entry).
   std::size_t set(std::size_t c, std::size_t b, uint8_t d) {
     std::size_t n = claim(c * b_ + b, d);
     for (unsigned keeping = classes_.keeping[c] & ~1u; keeping != 0; keeping &= keeping - 1) {
       int const s = std::countr_zero(keeping);
       n += claim(c * b_ + conjugate_[b * kUdSymmetries + s], d);
     }
-    set_now_[c].fetch_add(static_cast<uint32_t>(n), std::memory_order_relaxed);
     return n;
   }
 
@@ -191,9 +199,12 @@ class Sweeps {
     for (int m = 0; !at.empty() && m < space_.moves; ++m) {
       auto [to, s] = neighbour(c, m);
       uint16_t const* row = moved(m, s);
+      std::size_t in_to = 0;
       for (uint32_t b : at) {
-        if (load(to * b_ + row[b]) == kUnreached) n += set(to, row[b], static_cast<uint8_t>(d + 1));
+        if (load(to * b_ + row[b]) == kUnreached) in_to += set(to, row[b], static_cast<uint8_t>(d + 1));
       }
+      if (in_to != 0) set_now_[to].fetch_add(static_cast<uint32_t>(in_to), std::memory_order_relaxed);
+      n += in_to;
     }
     return n;
   }
@@ -216,6 +227,7 @@ class Sweeps {
       }
       open.resize(kept);
     }
+    if (n != 0) set_now_[c].fetch_add(static_cast<uint32_t>(n), std::memory_order_relaxed);
     return n;
   }
 
@@ -229,10 +241,18 @@ class Sweeps {
   std::vector<std::atomic<uint32_t>> set_now_;
 };
 
-std::vector<uint8_t> packed_mod3(std::vector<uint8_t> const& depth) {
-  std::vector<uint8_t> packed((depth.size() + 4) / 5, 0);
-  static constexpr uint8_t kPowers[5] = {1, 3, 9, 27, 81};
-  for (std::size_t i = 0; i < depth.size(); ++i) packed[i / 5] = static_cast<uint8_t>(packed[i / 5] + depth[i] % 3 * kPowers[i % 5]);
+// Each byte the base-3 number of its five entries' distances mod 3, the
+// first the lowest digit; in parallel, a page of bytes at a time.
+std::vector<uint8_t> packed_mod3(std::vector<uint8_t> const& depth, unsigned threads) {
+  constexpr std::size_t kPage = 4096;
+  std::vector<uint8_t> packed((depth.size() + 4) / 5);
+  in_parallel((packed.size() + kPage - 1) / kPage, threads, [&](std::size_t first, std::size_t last, std::size_t) {
+    for (std::size_t byte = first * kPage; byte < std::min(packed.size(), last * kPage); ++byte) {
+      unsigned digits = 0;
+      for (std::size_t i = std::min(depth.size(), 5 * byte + 5); i-- > 5 * byte;) digits = digits * 3 + depth[i] % 3;
+      packed[byte] = static_cast<uint8_t>(digits);
+    }
+  });
   return packed;
 }
 
@@ -268,8 +288,9 @@ bool classes_exist(SymmetricSpace const& space, std::vector<uint32_t> const& cla
 
 SymmetricTable build_symmetric_table(SymmetricSpace const& space, unsigned threads) {
   std::vector<uint8_t> depths;
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   SymmetricTable table = build_symmetric_table(space, threads, depths);
-  table.distance_mod3 = packed_mod3(depths);
+  table.distance_mod3 = packed_mod3(depths, threads);
   return table;
 }
 

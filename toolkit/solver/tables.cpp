@@ -215,9 +215,9 @@ void build_moves(Tables& t) {
 
 void shape_pairs(Tables& t) {
   Group const all = all_symmetries(), flip_keeping = flip_keeping_symmetries();
-  t.slice_twist = {classes(kSlices, all, set_slice, slice_of), conjugates(kTwists, all, set_twist, twist_of)};
+  t.slice_twist_classes = {classes(kSlices, all, set_slice, slice_of), conjugates(kTwists, all, set_twist, twist_of)};
   auto const flips = conjugates(kFlips, flip_keeping, set_flip, flip_of);
-  t.slice_flip = {classes(kSlices, flip_keeping, set_slice, slice_of), flips};
+  t.slice_flip_classes = {classes(kSlices, flip_keeping, set_slice, slice_of), flips};
   t.twist_flip = {classes(kTwists, flip_keeping, set_twist, twist_of), flips};
   auto const corners = classes(kPermutations8, all, set_corner_permutation, corner_permutation_of);
   auto const edges = classes(kPermutations8, all, set_edge_permutation, edge_permutation_of);
@@ -229,8 +229,8 @@ void shape_pairs(Tables& t) {
 }
 
 void build_phase1_depths(Tables& t) {
-  fill_depths<kTwists, kFaceTurns>(t.slice_twist, t.slice_move, t.twist_move);
-  fill_depths<kFlips, kFaceTurns>(t.slice_flip, t.slice_move, t.flip_move);
+  fill_depths<kTwists, kFaceTurns>(t.slice_twist_classes, t.slice_move, t.twist_move);
+  fill_depths<kFlips, kFaceTurns>(t.slice_flip_classes, t.slice_move, t.flip_move);
   fill_depths<kFlips, kFaceTurns>(t.twist_flip, t.twist_move, t.flip_move);
 }
 
@@ -259,6 +259,27 @@ PairTable::PairTable(std::shared_ptr<SymmetryClasses const> first, std::shared_p
     : first_(std::move(first)), second_(std::move(second)), first_of_(first_->of.data()),
       second_of_(second_->of.data()), second_size_(second_->size), group_(second_->group) {}
 
+FullPairTable::FullPairTable(PairTable const& classes, int first_size) : second_size_(classes.second().size) {
+  // Each row is its class's row with the second renamed: the classes' rows
+  // unpacked once, the renamings laid out one symmetry after another.
+  std::size_t const size = second_size_;
+  int const group = classes.second().group;
+  std::vector<uint8_t> class_rows(classes.entries());
+  for (std::size_t i = 0; i < class_rows.size(); ++i) class_rows[i] = static_cast<uint8_t>(classes.depths[i]);
+  std::vector<uint16_t> renamed(group * size);
+  for (std::size_t second = 0; second < size; ++second) {
+    for (int k = 0; k < group; ++k) renamed[k * size + second] = classes.second().of[second * group + k];
+  }
+  std::vector<uint8_t> depths(first_size * size);
+  for (int first = 0; first < first_size; ++first) {
+    unsigned const c = classes.first().of[first];
+    uint8_t const* row = &class_rows[(c >> 4) * size];
+    uint16_t const* seen = &renamed[(c & 15) * size];
+    for (std::size_t second = 0; second < size; ++second) depths[first * size + second] = row[seen[second]];
+  }
+  depths_ = Depths(depths);
+}
+
 std::size_t Tables::bytes() const {
   std::size_t total = 0;
   auto add = [&total](auto const&... tables) { ((total += bytes_of(tables)), ...); };
@@ -271,6 +292,7 @@ std::size_t Tables::bytes() const {
     counted.push_back(shared);
     add(tables...);
   };
+  total += slice_twist.bytes() + slice_flip.bytes();
   for (PairTable const* pair : pairs_of(*this)) {
     total += pair->depths.bytes();
     add_once(&pair->first(), pair->first().of, pair->first().representatives, pair->first().stabilisers);
@@ -321,6 +343,8 @@ std::unique_ptr<Tables> make_tables(std::function<bool(Tables&)> const& load) {
     build_phase1_depths(*t);
     build_phase2_depths(*t);
   }
+  t->slice_twist = FullPairTable(t->slice_twist_classes, kSlices);
+  t->slice_flip = FullPairTable(t->slice_flip_classes, kSlices);
   return t;
 }
 

@@ -101,12 +101,29 @@ class PairTable {
   int second_size_ = 0, group_ = 0;
 };
 
+// A pair table again in full, [first * size of second + second]: a bound
+// in one read, for the phase-1 tables that the deepest searches read at
+// nearly every node.
+class FullPairTable {
+ public:
+  FullPairTable() = default;
+  FullPairTable(PairTable const& classes, int first_size);
+
+  int operator()(int first, int second) const { return depths_[std::size_t(first) * second_size_ + second]; }
+  std::size_t bytes() const { return depths_.bytes(); }
+
+ private:
+  Depths depths_;
+  int second_size_ = 0;
+};
+
 struct Tables {
   // Phase 1: all 18 face turns.
   std::vector<uint16_t> twist_move, flip_move, slice_move;
   // Up to all 16 symmetries (slice x twist) or to the 8 that keep what
-  // flip means (no quarter turn about U/D).
-  PairTable slice_twist, slice_flip, twist_flip;
+  // flip means (no quarter turn about U/D); the first two also in full.
+  PairTable slice_twist_classes, slice_flip_classes, twist_flip;
+  FullPairTable slice_twist, slice_flip;
 
   // Phase 2: the turns of kPhase2Moves.
   std::vector<uint16_t> corner_move, edge_move, slice_permutation_move, d_corners_move, d_edges_move;
@@ -124,12 +141,12 @@ struct Tables {
   // The pruning tables in a fixed order, and the bytes each must have.
   template <class Self>
   static auto pairs_of(Self& t) {
-    return std::vector{&t.slice_twist, &t.slice_flip, &t.twist_flip, &t.corner_slice,
+    return std::vector{&t.slice_twist_classes, &t.slice_flip_classes, &t.twist_flip, &t.corner_slice,
                        &t.edge_slice, &t.corner_d_edges, &t.edge_d_corners};
   }
   template <class Self>
   static auto depths_of(Self& t) {
-    std::vector<decltype(&t.slice_twist.depths)> result;
+    std::vector<decltype(&t.twist_flip.depths)> result;
     for (auto* pair : pairs_of(t)) result.push_back(&pair->depths);
     return result;
   }
@@ -170,7 +187,7 @@ Tables const& tables(std::function<bool(Tables&)> const& load);
 
 // Tables built in this process, never read from a file: tables() itself
 // when it was built, otherwise a second set built on the first call (about
-// 60 ms, 2.7 MiB). Thread-safe.
+// 55 ms, 3.7 MiB). Thread-safe.
 Tables const& built_tables();
 
 }  // namespace zelmo::solver
