@@ -13,6 +13,7 @@
 #include <iterator>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,11 +22,13 @@
 #include "interrupt.h"
 #include "optimal.h"
 #include "optimal/inverse.h"
+#include "optimal/table_read.h"
 #include "optimal/tables.h"
 #include "scramble.h"
 #include "solver/coordinates.h"
 #include "solver/pieces.h"
 #include "solver/symmetry.h"
+#include "solver/table_file.h"
 #include "solver/tables.h"
 #include "temporary_files.h"
 
@@ -251,6 +254,58 @@ TEST(Optimal, TableFileIsReadCheckedAndReplaced) {
   fs::create_directory(temporary("folder"));
   EXPECT_THROW(zelmo::prepare_optimal(temporary("folder"), kSize), fs::filesystem_error);
   fs::remove(temporary("folder"));
+}
+
+// The parallel reader against the solver's writer, on blocks of several
+// pieces (one of them empty, one not a whole number of words) and on
+// files damaged anywhere.
+TEST(Optimal, TableFileIsReadInPiecesOnThreads) {
+  std::vector<zelmo::solver::Block> written(3);
+  written[0].resize(1003);
+  written[2].resize(70001);
+  std::mt19937 random(7);
+  for (auto* block : {&written[0], &written[2]}) {
+    for (uint8_t& byte : *block) byte = static_cast<uint8_t>(random());
+  }
+  fs::path const file = temporary("pieces");
+  zelmo::solver::Block const* blocks[] = {&written[0], &written[1], &written[2]};
+  zelmo::solver::TableFileWriter(file).commit(blocks, 42);
+  std::size_t const sizes[] = {1003, 0, 70001};
+  std::vector<zelmo::solver::Block> read(3);
+  int placed = 0;
+  auto const place = [&](std::size_t b) {
+    ++placed;
+    read[b].assign(sizes[b], 0);
+    return read[b].data();
+  };
+  for (auto [threads, piece] : {std::pair{1u, 8u}, {4u, 8u}, {3u, 4096u}, {8u, 1u << 20}}) {
+    read.assign(3, {});
+    EXPECT_TRUE(zelmo::optimal::read_table_file_into(file, 42, sizes, place, threads, piece));
+    EXPECT_EQ(read, written) << threads << " threads, pieces of " << piece;
+  }
+  placed = 0;
+  std::size_t const other_sizes[] = {1003, 1, 70000};
+  EXPECT_FALSE(zelmo::optimal::read_table_file_into(file, 43, sizes, place, 4, 8));
+  EXPECT_FALSE(zelmo::optimal::read_table_file_into(file, 42, other_sizes, place, 4, 8));
+  EXPECT_FALSE(zelmo::optimal::read_table_file_into(file, 42, std::span(sizes).first(2), place, 4, 8));
+  EXPECT_EQ(placed, 0);
+
+  std::string const good = contents(file);
+  for (std::size_t at : {std::size_t{0}, std::size_t{60}, good.size() / 2, good.size() - 1}) {
+    std::string flipped = good;
+    flipped[at] ^= 1;
+    write(file, flipped);
+    EXPECT_FALSE(zelmo::optimal::read_table_file_into(file, 42, sizes, place, 4, 64)) << "byte " << at;
+  }
+  for (std::string const& damaged : {good.substr(0, good.size() - 1), good + "x", std::string()}) {
+    write(file, damaged);
+    EXPECT_FALSE(zelmo::optimal::read_table_file_into(file, 42, sizes, place, 4, 64)) << damaged.size() << " bytes";
+  }
+  fs::remove(file);
+  EXPECT_FALSE(zelmo::optimal::read_table_file_into(file, 42, sizes, place, 4, 64));
+  fs::create_directory(file);
+  EXPECT_FALSE(zelmo::optimal::read_table_file_into(file, 42, sizes, place, 4, 64));
+  fs::remove(file);
 }
 
 TEST(Optimal, SizesAreChosenByMemory) {

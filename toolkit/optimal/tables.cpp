@@ -4,11 +4,13 @@
 #include <array>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 #include <sys/mman.h>
 
 #include "solver/coordinates.h"
 #include "solver/pieces.h"
+#include "optimal/table_read.h"
 #include "solver/table_file.h"
 
 namespace zelmo::optimal {
@@ -141,17 +143,17 @@ void use_huge_pages(std::vector<T>& values) {
 #endif
 }
 
-// `bytes` copied to memory that was asked for 2 MiB pages before it was
+// `bytes` zeros in memory that was asked for 2 MiB pages before it was
 // first written, so that it comes on them: for the large table, collapsing
 // took longer than reading the file.
-std::vector<uint8_t> copied_to_huge_pages(uint8_t const* data, std::size_t bytes) {
-  std::vector<uint8_t> copy;
-  copy.reserve(bytes);
+std::vector<uint8_t> zeros_on_huge_pages(std::size_t bytes) {
+  std::vector<uint8_t> zeros;
+  zeros.reserve(bytes);
 #if defined(MADV_HUGEPAGE)
-  advise_huge(copy.data(), bytes, MADV_HUGEPAGE);
+  advise_huge(zeros.data(), bytes, MADV_HUGEPAGE);
 #endif
-  copy.assign(data, data + bytes);
-  return copy;
+  zeros.resize(bytes);
+  return zeros;
 }
 
 // The distances two to a byte, packed in place (byte i / 2 is written only
@@ -164,7 +166,9 @@ std::vector<uint8_t> packed_nibbles(std::vector<uint8_t> depths) {
   for (std::size_t i = 0; i < n; i += 2) {
     depths[i / 2] = static_cast<uint8_t>(depths[i] | (i + 1 < n ? depths[i + 1] << 4 : 0));
   }
-  return copied_to_huge_pages(depths.data(), (n + 1) / 2);
+  std::vector<uint8_t> packed = zeros_on_huge_pages((n + 1) / 2);
+  std::memcpy(packed.data(), depths.data(), packed.size());
+  return packed;
 }
 
 }  // namespace
@@ -224,17 +228,18 @@ std::optional<PruningTable> read_pruning_table(std::filesystem::path const& file
                                                OptimalTableSize size) {
   PruningTable table = empty_table(t, size);
   std::size_t const sizes[] = {class_bytes(size), distance_bytes(size)};
-  std::optional<std::vector<solver::Block>> blocks = solver::read_table_file(file, fingerprint_of(table), sizes);
-  if (!blocks) return std::nullopt;
+  auto const place = [&table, &sizes](std::size_t block) {
+    if (block == 1) return (table.distances = zeros_on_huge_pages(sizes[1])).data();
+    table.table.class_of.resize(sizes[0] / sizeof(uint32_t));
+    return reinterpret_cast<uint8_t*>(table.table.class_of.data());
+  };
+  if (!read_table_file_into(file, fingerprint_of(table), sizes, place, std::min(std::thread::hardware_concurrency(), 8u))) {
+    return std::nullopt;
+  }
   solver::SymmetricSpace const space = space_of(table);
-  table.table.class_of.resize(class_bytes(size) / sizeof(uint32_t));
-  std::memcpy(table.table.class_of.data(), (*blocks)[0].data(), class_bytes(size));
-  (*blocks)[0] = {};
   if (!solver::classes_exist(space, table.table.class_of)) return std::nullopt;
   table.table.set_b_values(static_cast<std::size_t>(space.b_values));
   table.table.b_conjugate = solver::b_conjugates(space);
-  table.distances = copied_to_huge_pages((*blocks)[1].data(), (*blocks)[1].size());
-  (*blocks)[1] = {};
   use_huge_pages(table.table.class_of);
   return table;
 }
