@@ -39,8 +39,9 @@
 //   kSortedSlice: those places and the middle edges' order x flip,
 //     1,523,864 classes, x twist                                  1682.4 MiB
 //     built in 25-29 s (8 or 15 cores; 5.0 GiB at its peak, a byte
-//     per entry before packing), read back from its file in 2.3-2.4 s
-//     (5.2 s when the file is not in the page cache)
+//     per entry before packing), read back from its file in 0.5-0.7 s,
+//     in the page cache or not (0.9 s when the machine has just given
+//     idle memory back), on up to 8 threads
 // (Measured on a 2020s x86 server of 15 cores shared with other work.)
 // Speed, random cubes on that machine (bench/cpp/optimal_bench.cpp):
 //   kSortedSlice, 8 threads, 100 cubes: median 5.9 s, 90 within 18.9 s,

@@ -33,18 +33,11 @@ struct Header {
   uint64_t checksum;
 };
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
+struct ClosedOnExit {
+  int fd;
+  ~ClosedOnExit() {
+    if (fd >= 0) ::close(fd);
   }
-  Descriptor(Descriptor const&) = delete;
-  Descriptor& operator=(Descriptor const&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
 };
 
 bool pread_exactly(int fd, void* into, std::size_t size, off_t at) {
@@ -152,15 +145,16 @@ uint64_t BlockChecksum::sum() const { return h_ ^ h_ >> 31; }
 bool read_table_file_into(std::filesystem::path const& file, uint64_t fingerprint, std::span<std::size_t const> sizes,
                           std::function<uint8_t*(std::size_t)> const& place, unsigned threads,
                           std::size_t piece_bytes) {
-  Descriptor const in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  int const fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  ClosedOnExit const closed{fd};
   struct stat status;
-  if (in.get() < 0 || ::fstat(in.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return false;
   Header header{};
   std::vector<uint64_t> claimed(sizes.size());
   std::size_t const header_bytes = sizeof header + claimed.size() * sizeof(uint64_t);
-  if (!pread_exactly(in.get(), &header, sizeof header, 0) || header.magic != kMagic || header.format != kFormat ||
+  if (!pread_exactly(fd, &header, sizeof header, 0) || header.magic != kMagic || header.format != kFormat ||
       header.fingerprint != fingerprint || header.blocks != sizes.size() ||
-      !pread_exactly(in.get(), claimed.data(), claimed.size() * sizeof(uint64_t), sizeof header)) {
+      !pread_exactly(fd, claimed.data(), claimed.size() * sizeof(uint64_t), sizeof header)) {
     return false;
   }
   uint64_t total = header_bytes;
@@ -170,7 +164,7 @@ bool read_table_file_into(std::filesystem::path const& file, uint64_t fingerprin
   }
   if (total != static_cast<uint64_t>(status.st_size)) return false;
 
-  Job job{in.get(), pieces_of(sizes, place, static_cast<off_t>(header_bytes), piece_bytes), {}};
+  Job job{fd, pieces_of(sizes, place, static_cast<off_t>(header_bytes), piece_bytes), {}};
   job.state = std::make_unique<std::atomic<int>[]>(job.pieces.size());
   bool intact = false;
   struct Check {
@@ -192,7 +186,7 @@ bool read_table_file_into(std::filesystem::path const& file, uint64_t fingerprin
   std::size_t const helpers = std::min<std::size_t>(std::max(threads, 1u), job.pieces.size()) - 1;
   detail::run_with_helpers(part, &check, helpers);
   char more;
-  return intact && ::pread(in.get(), &more, 1, static_cast<off_t>(total)) == 0;
+  return intact && ::pread(fd, &more, 1, static_cast<off_t>(total)) == 0;
 }
 
 }  // namespace zelmo::optimal

@@ -2,11 +2,11 @@
 // read on several threads, straight into the memory that keeps the blocks.
 //
 // The large table's file is 1.7 GiB. Read through solver::read_table_file
-// it passes through three fresh allocations (the page cache, the blocks,
-// the copy on 2 MiB pages), each of which the system must clear first, and
-// one thread: it took 3-5 s. Here each thread reads large pieces with
-// pread into their final place, and the calling thread checksums them in
-// order as they arrive, so that reading and checksumming overlap. Every
+// it passed through three fresh allocations (the page cache, the blocks,
+// the copy on 2 MiB pages), each of which the system clears first, on one
+// thread: 2.3-5.4 s. Here each thread reads large pieces with pread into
+// their final place, and the calling thread checksums them in order as they
+// arrive, so that reading and checksumming overlap: 0.5-0.7 s on 8 threads. Every
 // check of read_table_file is kept: a regular file (opened without
 // blocking), the magic, format, fingerprint, block sizes, the file's exact
 // size and the checksum.

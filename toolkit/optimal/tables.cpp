@@ -143,22 +143,22 @@ void use_huge_pages(std::vector<T>& values) {
 #endif
 }
 
-// `bytes` zeros in memory that was asked for 2 MiB pages before it was
-// first written, so that it comes on them: for the large table, collapsing
-// took longer than reading the file.
-std::vector<uint8_t> zeros_on_huge_pages(std::size_t bytes) {
-  std::vector<uint8_t> zeros;
-  zeros.reserve(bytes);
+// `bytes` bytes, unset, in memory that was asked for 2 MiB pages before it
+// is first written, so that it comes on them: for the large table,
+// collapsing took longer than reading the file.
+Nibbles unset_on_huge_pages(std::size_t bytes) {
+  Nibbles unset;
+  unset.reserve(bytes);
 #if defined(MADV_HUGEPAGE)
-  advise_huge(zeros.data(), bytes, MADV_HUGEPAGE);
+  advise_huge(unset.data(), bytes, MADV_HUGEPAGE);
 #endif
-  zeros.resize(bytes);
-  return zeros;
+  unset.resize(bytes);
+  return unset;
 }
 
 // The distances two to a byte, packed in place (byte i / 2 is written only
 // after entries i and i + 1 are read), then copied to 2 MiB pages.
-std::vector<uint8_t> packed_nibbles(std::vector<uint8_t> depths) {
+Nibbles packed_nibbles(std::vector<uint8_t> depths) {
   if (std::any_of(depths.begin(), depths.end(), [](uint8_t d) { return d > 15; })) {
     throw std::logic_error("optimal tables: a distance past 15 does not fit in four bits");
   }
@@ -166,7 +166,7 @@ std::vector<uint8_t> packed_nibbles(std::vector<uint8_t> depths) {
   for (std::size_t i = 0; i < n; i += 2) {
     depths[i / 2] = static_cast<uint8_t>(depths[i] | (i + 1 < n ? depths[i + 1] << 4 : 0));
   }
-  std::vector<uint8_t> packed = zeros_on_huge_pages((n + 1) / 2);
+  Nibbles packed = unset_on_huge_pages((n + 1) / 2);
   std::memcpy(packed.data(), depths.data(), packed.size());
   return packed;
 }
@@ -229,7 +229,7 @@ std::optional<PruningTable> read_pruning_table(std::filesystem::path const& file
   PruningTable table = empty_table(t, size);
   std::size_t const sizes[] = {class_bytes(size), distance_bytes(size)};
   auto const place = [&table, &sizes](std::size_t block) {
-    if (block == 1) return (table.distances = zeros_on_huge_pages(sizes[1])).data();
+    if (block == 1) return (table.distances = unset_on_huge_pages(sizes[1])).data();
     table.table.class_of.resize(sizes[0] / sizeof(uint32_t));
     return reinterpret_cast<uint8_t*>(table.table.class_of.data());
   };
@@ -248,7 +248,8 @@ void write_pruning_table(solver::TableFileWriter& writer, PruningTable const& ta
   std::vector<uint32_t> const& classes = table.table.class_of;
   solver::Block class_block(classes.size() * sizeof(uint32_t));
   std::memcpy(class_block.data(), classes.data(), class_block.size());
-  solver::Block const* blocks[] = {&class_block, &table.distances};
+  solver::Block const distance_block(table.distances.begin(), table.distances.end());
+  solver::Block const* blocks[] = {&class_block, &distance_block};
   writer.commit(blocks, fingerprint_of(table));
 }
 

@@ -22,7 +22,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "cubies.h"
@@ -38,6 +41,24 @@ inline constexpr int kSortedSlices = 11880;
 int sorted_slice_of(Cubies const& pieces);
 void set_sorted_slice(Cubies& pieces, int sorted_slice);
 
+// Bytes that a resize leaves unset. The large table's distances are first
+// written by the threads that read its file, so that the system provides
+// their pages on all of those threads at once: on a machine that had given
+// its idle memory back, zeroing 1.7 GiB first on one thread took 4 s.
+template <class T>
+struct UnsetOnResize : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnsetOnResize<U>;
+  };
+  void construct(T* at) { ::new (static_cast<void*>(at)) T; }
+  template <class... Args>
+  void construct(T* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) T(std::forward<Args>(args)...);
+  }
+};
+using Nibbles = std::vector<uint8_t, UnsetOnResize<uint8_t>>;
+
 struct PruningTable {
   OptimalTableSize size;
   solver::Tables const* tables;
@@ -47,7 +68,7 @@ struct PruningTable {
   // class_of and b_conjugate; its distance_mod3 stays empty.
   solver::SymmetricTable table;
   // The distance of entry i in the low (i even) or high half of byte i / 2.
-  std::vector<uint8_t> distances;
+  Nibbles distances;
 
   int distance(std::size_t index) const { return distances[index >> 1] >> (index & 1) * 4 & 15; }
 
