@@ -34,7 +34,7 @@
 // near the group of half turns, whose bounds are near 0, can need more, and
 // then keep the two-phase answer. With the tables below it runs for 471 of
 // 1,000 scrambled cubes, 0.11 ms each (236 nodes and 2,731 children a cube
-// on average): the faster half, whose times it raises by a quarter at the
+// on average): the faster half, whose times it raises by about a fifth at the
 // median. With the exact ones it costs next to nothing.
 //
 // Tables, built once per process from the model's own face turns (never
