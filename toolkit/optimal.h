@@ -18,8 +18,10 @@
 // and R/L axes (each view the cube conjugated by a whole-cube rotation),
 // and its inverse seen the same three ways. The inverse's coordinates are
 // read off each view's pieces, which the search keeps (a turn multiplies
-// the inverse on the left, which no move table follows), and only for the
-// children that the views' distances leave. The children of all of a
+// the inverse on the left, which no move table follows). The distances
+// are read in three rounds, each only for the children that the rounds
+// before leave: the U/D view's, the other two views', the inverse's. The
+// children of all of a
 // node's children are looked at together, so that their table reads wait
 // for memory at once. When count is 1, of the sequences that a symmetry
 // keeping the cube (of all 48) makes alike in their first three turns,

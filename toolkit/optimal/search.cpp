@@ -107,16 +107,32 @@ class Kernel {
       for (int m = 0; m < kFaceTurns; ++m) {
         if (!follows(last, m)) continue;
         next[n].move = static_cast<uint8_t>(m);
-        for (int a = 0; a < kAxes; ++a) prefetch_class(next[n].at.at[a] = moved(node->at[a], axis_moves_[a][m]));
+        prefetch_class(next[n].at.at[0] = moved(node->at[0], axis_moves_[0][m]));
         from[n++] = static_cast<uint8_t>(p);
       }
     }
     generated += static_cast<std::uint64_t>(n);
     int const most = bound - g - 1;
-    within(n, most, [&](int i, int a) { return next[i].at.at[a]; }, entries, near);
+    // The U/D view alone leaves about 2 children in 5: the other views'
+    // coordinates are found and read for those only, a third fewer reads
+    // than all three at once (their classes too wait: asked for with the
+    // U/D view's, they cost as much as before).
+    within(n, most, 0, 1, [&](int i, int a) { return next[i].at.at[a]; }, entries, near);
     int k = 0;
     for (int i = 0; i < n; ++i) {
       if (!near[i]) continue;
+      AxisAt const* const at = parent(from[i]).first->at.data();
+      for (int a = 1; a < kAxes; ++a) {
+        prefetch_class(next[i].at.at[a] = moved(at[a], axis_moves_[a][next[i].move]));
+      }
+      left[k++] = static_cast<uint16_t>(i);
+    }
+    within(k, most, 1, kAxes, [&](int j, int a) { return next[left[j]].at.at[a]; }, entries, near);
+    int const views_near = k;
+    k = 0;
+    for (int j = 0; j < views_near; ++j) {
+      if (!near[j]) continue;
+      int const i = left[j];
       NodeAt const& node = *parent(from[i]).first;
       for (int a = 0; a < kAxes; ++a) {
         Places& places = next[i].at.places[a];
@@ -125,7 +141,7 @@ class Kernel {
       }
       left[k++] = static_cast<uint16_t>(i);
     }
-    within(k, most, [&](int j, int a) { return inverse[j][a]; }, entries, near);
+    within(k, most, 0, kAxes, [&](int j, int a) { return inverse[j][a]; }, entries, near);
     std::fill(kept, kept + count, 0);
     for (int j = 0; j < k; ++j) {
       int const p = from[left[j]];
@@ -180,20 +196,21 @@ class Kernel {
 
   std::size_t index(AxisAt const& at) const { return p_.table.index(at.x * kFlips + at.flip, at.b); }
 
-  // near[i]: every distance of item i < n, at(i, axis) being its
-  // coordinates (their classes already asked for), is at most `most`.
+  // near[i]: every distance of item i < n along the axes [first, last),
+  // at(i, axis) being its coordinates (their classes already asked for), is
+  // at most `most`.
   template <class At>
-  void within(int n, int most, At at, std::array<std::array<std::size_t, kAxes>, kBatch>& entries,
-              std::array<bool, kBatch>& near) const {
+  void within(int n, int most, int first, int last, At at,
+              std::array<std::array<std::size_t, kAxes>, kBatch>& entries, std::array<bool, kBatch>& near) const {
     for (int i = 0; i < n; ++i) {
-      for (int a = 0; a < kAxes; ++a) {
+      for (int a = first; a < last; ++a) {
         entries[i][a] = index(at(i, a));
         __builtin_prefetch(&p_.distances[entries[i][a] >> 1]);
       }
     }
     for (int i = 0; i < n; ++i) {
       bool ok = true;
-      for (int a = 0; a < kAxes; ++a) ok &= p_.distance(entries[i][a]) <= most;
+      for (int a = first; a < last; ++a) ok &= p_.distance(entries[i][a]) <= most;
       near[i] = ok;
     }
   }

@@ -3,13 +3,14 @@
 // A node holds, for each of the three axes, the cube's coordinates as seen
 // along that axis (edge coordinate, flip and twist or nothing) and the
 // view's pieces, from which its inverse's coordinates are read (inverse.h).
-// Its bound is the largest of the six distances in the pruning table; the
-// inverse's three are read only for the children that the views' three
-// leave, and the children of all of a node's children are read in one
-// batch. Bounds rise one at a time from the root's; at each bound the tree
-// below the first kSplitDepth turns is split into parts, taken by threads
-// in the tree's order, so that the solutions kept (the first `count` in
-// that order) are the same on any number of threads.
+// Its bound is the largest of the six distances in the pruning table, read
+// in three rounds, each only for the children that the rounds before leave:
+// the U/D view's, the other two views', the inverse's three; and the
+// children of all of a node's children are read in one batch. Bounds rise
+// one at a time from the root's; at each bound the tree below the first
+// kSplitDepth turns is split into parts, taken by threads in the tree's
+// order, so that the solutions kept (the first `count` in that order) are
+// the same on any number of threads.
 
 #ifndef ZELMO_TOOLKIT_OPTIMAL_SEARCH_H_
 #define ZELMO_TOOLKIT_OPTIMAL_SEARCH_H_
