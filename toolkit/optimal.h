@@ -46,10 +46,12 @@
 //     idle memory back), on up to 8 threads
 // (Measured on a 2020s x86 server of 15 cores shared with other work.)
 // Speed, random cubes on that machine (bench/cpp/optimal_bench.cpp):
-//   kSortedSlice, 8 threads, 100 cubes: median 5.9 s, 90 within 18.9 s,
-//     the slowest 43.6 s; 130 M nodes a second
-//   kSortedSlice, 1 thread, the first 3 of them: 17, 76 and 69 s (on 8
-//     threads 2.3, 10.1 and 9.9 s); 18 M nodes a second
+//   kSortedSlice, 8 threads, 100 cubes: median 5.4 s, 90 within 17.0 s,
+//     the slowest 36.0 s; 145 M nodes a second (the first 3: 2.2, 9.5
+//     and 8.3 s)
+//   kSortedSlice, 1 thread, the first 3 of them, measured before the
+//     views' reads were split in two rounds: 17, 76 and 69 s; 18 M nodes
+//     a second
 //   the superflip (20 turns): proved in 22 s on 8 threads
 //
 // Thread safety: any number of threads may solve at once; the first solve
