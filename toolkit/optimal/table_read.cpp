@@ -5,33 +5,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "solver/table_file.h"
 #include "thread_crew.h"
 
 namespace zelmo::optimal {
 namespace {
-
-// The layout that solver::TableFileWriter writes: this header, each
-// block's size (8 bytes), then the blocks. A change there that this does
-// not follow makes every file unreadable here, which the round trip in the
-// tests shows at once.
-constexpr std::array<char, 16> kMagic{'z', 'e', 'l', 'm', 'o', ' ', 't', 'a', 'b', 'l', 'e', 's', 1, 2, 3, 4};
-constexpr uint32_t kFormat = 1;
-
-struct Header {
-  std::array<char, 16> magic;
-  uint32_t format;
-  uint32_t blocks;
-  uint64_t fingerprint;
-  uint64_t checksum;
-};
 
 struct ClosedOnExit {
   int fd;
@@ -102,7 +86,7 @@ std::vector<Piece> pieces_of(std::span<std::size_t const> sizes, std::function<u
 bool checksum_as_read(Job& job, std::span<std::size_t const> sizes, uint64_t expected) {
   uint64_t sum = 0;
   std::size_t block = 0;
-  std::optional<BlockChecksum> running;
+  std::optional<solver::BlockChecksum> running;
   for (std::size_t i = 0; i < job.pieces.size(); ++i) {
     while (job.state[i].load() == kPending) {
       if (!job.read_next()) job.state[i].wait(kPending);
@@ -126,22 +110,6 @@ struct StopOnExit {
 
 }  // namespace
 
-BlockChecksum::BlockChecksum(std::size_t block_size, uint64_t seed)
-    : h_(seed ^ (0x9E3779B97F4A7C15ull * (block_size + 1))) {}
-
-void BlockChecksum::add(std::span<uint8_t const> piece) {
-  std::size_t i = 0;
-  for (; i + 8 <= piece.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, piece.data() + i, sizeof word);
-    h_ = (h_ ^ word) * 0xFF51AFD7ED558CCDull;
-    h_ ^= h_ >> 29;
-  }
-  for (; i < piece.size(); ++i) h_ = (h_ ^ piece[i]) * 0xC4CEB9FE1A85EC53ull;
-}
-
-uint64_t BlockChecksum::sum() const { return h_ ^ h_ >> 31; }
-
 bool read_table_file_into(std::filesystem::path const& file, uint64_t fingerprint, std::span<std::size_t const> sizes,
                           std::function<uint8_t*(std::size_t)> const& place, unsigned threads,
                           std::size_t piece_bytes) {
@@ -149,20 +117,15 @@ bool read_table_file_into(std::filesystem::path const& file, uint64_t fingerprin
   ClosedOnExit const closed{fd};
   struct stat status;
   if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return false;
-  Header header{};
+  solver::TableFileHeader header{};
   std::vector<uint64_t> claimed(sizes.size());
   std::size_t const header_bytes = sizeof header + claimed.size() * sizeof(uint64_t);
-  if (!pread_exactly(fd, &header, sizeof header, 0) || header.magic != kMagic || header.format != kFormat ||
-      header.fingerprint != fingerprint || header.blocks != sizes.size() ||
-      !pread_exactly(fd, claimed.data(), claimed.size() * sizeof(uint64_t), sizeof header)) {
+  uint64_t const total = static_cast<uint64_t>(status.st_size);
+  if (!pread_exactly(fd, &header, sizeof header, 0) || !solver::header_fits(header, fingerprint, sizes) ||
+      !pread_exactly(fd, claimed.data(), claimed.size() * sizeof(uint64_t), sizeof header) ||
+      !solver::sizes_agree(claimed, sizes, total)) {
     return false;
   }
-  uint64_t total = header_bytes;
-  for (std::size_t i = 0; i < sizes.size(); ++i) {
-    if (claimed[i] != sizes[i]) return false;
-    total += sizes[i];
-  }
-  if (total != static_cast<uint64_t>(status.st_size)) return false;
 
   Job job{fd, pieces_of(sizes, place, static_cast<off_t>(header_bytes), piece_bytes), {}};
   job.state = std::make_unique<std::atomic<int>[]>(job.pieces.size());

@@ -22,18 +22,6 @@
 
 namespace zelmo::optimal {
 
-// solver::checksum of a block given in pieces, each but the last a whole
-// number of 8-byte words.
-class BlockChecksum {
- public:
-  BlockChecksum(std::size_t block_size, uint64_t seed);
-  void add(std::span<uint8_t const> piece);
-  uint64_t sum() const;
-
- private:
-  uint64_t h_;
-};
-
 // Whether `file` is a table file with this fingerprint, blocks of exactly
 // `sizes` and intact; its blocks are read into place(i), i being the
 // block's number, on up to `threads` threads in pieces of `piece_bytes` (a

@@ -19,14 +19,6 @@ namespace {
 constexpr std::array<char, 16> kMagic{'z', 'e', 'l', 'm', 'o', ' ', 't', 'a', 'b', 'l', 'e', 's', 1, 2, 3, 4};
 constexpr uint32_t kFormat = 1;
 
-struct Header {
-  std::array<char, 16> magic;
-  uint32_t format;
-  uint32_t blocks;
-  uint64_t fingerprint;
-  uint64_t checksum;
-};
-
 uint64_t checksum_of(std::span<Block const* const> blocks) {
   uint64_t sum = 0;
   for (Block const* block : blocks) sum = checksum(*block, sum);
@@ -64,18 +56,6 @@ bool read_exactly(int fd, void* into, std::size_t size) {
   return true;
 }
 
-// The bytes the file must have when its header and sizes are these.
-bool sizes_agree(Header const& header, std::span<uint64_t const> claimed, std::span<std::size_t const> sizes,
-                 uint64_t file_size) {
-  if (header.blocks != sizes.size()) return false;
-  uint64_t total = sizeof header + sizes.size() * sizeof(uint64_t);
-  for (std::size_t i = 0; i < sizes.size(); ++i) {
-    if (claimed[i] != sizes[i]) return false;
-    total += sizes[i];
-  }
-  return total == file_size;
-}
-
 // A temporary name in the folder of `file`: short, whatever its own length.
 std::filesystem::path temporary_beside(std::filesystem::path const& file) {
   std::random_device entropy;
@@ -90,17 +70,40 @@ std::FILE* create_new(std::filesystem::path const& path) { return std::fopen(pat
 
 }  // namespace
 
-uint64_t checksum(std::span<uint8_t const> bytes, uint64_t seed) {
-  uint64_t h = seed ^ (0x9E3779B97F4A7C15ull * (bytes.size() + 1));
+BlockChecksum::BlockChecksum(std::size_t block_size, uint64_t seed)
+    : h_(seed ^ (0x9E3779B97F4A7C15ull * (block_size + 1))) {}
+
+void BlockChecksum::add(std::span<uint8_t const> piece) {
   std::size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
+  for (; i + 8 <= piece.size(); i += 8) {
     uint64_t word;
-    std::memcpy(&word, bytes.data() + i, sizeof word);
-    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
-    h ^= h >> 29;
+    std::memcpy(&word, piece.data() + i, sizeof word);
+    h_ = (h_ ^ word) * 0xFF51AFD7ED558CCDull;
+    h_ ^= h_ >> 29;
   }
-  for (; i < bytes.size(); ++i) h = (h ^ bytes[i]) * 0xC4CEB9FE1A85EC53ull;
-  return h ^ h >> 31;
+  for (; i < piece.size(); ++i) h_ = (h_ ^ piece[i]) * 0xC4CEB9FE1A85EC53ull;
+}
+
+uint64_t BlockChecksum::sum() const { return h_ ^ h_ >> 31; }
+
+uint64_t checksum(std::span<uint8_t const> bytes, uint64_t seed) {
+  BlockChecksum sum(bytes.size(), seed);
+  sum.add(bytes);
+  return sum.sum();
+}
+
+bool header_fits(TableFileHeader const& header, uint64_t fingerprint, std::span<std::size_t const> sizes) {
+  return header.magic == kMagic && header.format == kFormat && header.fingerprint == fingerprint &&
+         header.blocks == sizes.size();
+}
+
+bool sizes_agree(std::span<uint64_t const> claimed, std::span<std::size_t const> sizes, uint64_t file_size) {
+  uint64_t total = sizeof(TableFileHeader) + sizes.size() * sizeof(uint64_t);
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    if (claimed[i] != sizes[i]) return false;
+    total += sizes[i];
+  }
+  return total == file_size;
 }
 
 void require_regular_or_missing(std::filesystem::path const& file) {
@@ -115,15 +118,11 @@ std::optional<std::vector<Block>> read_table_file(std::filesystem::path const& f
   Descriptor const in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat status;
   if (in.get() < 0 || ::fstat(in.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-  Header header{};
-  if (!read_exactly(in.get(), &header, sizeof header)) return std::nullopt;
-  if (header.magic != kMagic || header.format != kFormat || header.fingerprint != fingerprint ||
-      header.blocks != sizes.size()) {
-    return std::nullopt;
-  }
+  TableFileHeader header{};
+  if (!read_exactly(in.get(), &header, sizeof header) || !header_fits(header, fingerprint, sizes)) return std::nullopt;
   std::vector<uint64_t> claimed(sizes.size());
   if (!read_exactly(in.get(), claimed.data(), claimed.size() * sizeof(uint64_t)) ||
-      !sizes_agree(header, claimed, sizes, static_cast<uint64_t>(status.st_size))) {
+      !sizes_agree(claimed, sizes, static_cast<uint64_t>(status.st_size))) {
     return std::nullopt;
   }
   std::vector<Block> blocks(sizes.size());
@@ -156,7 +155,7 @@ void TableFileWriter::commit(std::span<Block const* const> blocks, uint64_t fing
   std::filesystem::path const temporary = temporary_beside(file_);
   std::FILE* stream = create_new(temporary);
   if (!stream) fail("cannot create a temporary file beside the solver's table file", file_, errno);
-  Header header{kMagic, kFormat, static_cast<uint32_t>(blocks.size()), fingerprint, checksum_of(blocks)};
+  TableFileHeader header{kMagic, kFormat, static_cast<uint32_t>(blocks.size()), fingerprint, checksum_of(blocks)};
   bool written = std::fwrite(&header, sizeof header, 1, stream) == 1;
   for (Block const* block : blocks) {
     uint64_t const size = block->size();

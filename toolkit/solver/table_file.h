@@ -11,6 +11,7 @@
 #ifndef ZELMO_TOOLKIT_SOLVER_TABLE_FILE_H_
 #define ZELMO_TOOLKIT_SOLVER_TABLE_FILE_H_
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -23,6 +24,38 @@ using Block = std::vector<uint8_t>;
 
 // A checksum of the bytes, changing with any change to any of them.
 uint64_t checksum(std::span<uint8_t const> bytes, uint64_t seed = 0);
+
+// checksum() of a block of `block_size` bytes given in pieces, each but the
+// last a whole number of 8-byte words: the same sum, for readers that
+// check pieces as they arrive.
+class BlockChecksum {
+ public:
+  BlockChecksum(std::size_t block_size, uint64_t seed);
+  void add(std::span<uint8_t const> piece);
+  uint64_t sum() const;
+
+ private:
+  uint64_t h_;
+};
+
+// The file's layout, for readers that place the blocks themselves
+// (optimal/table_read.h): this header, each block's size as 8 bytes, then
+// the blocks.
+struct TableFileHeader {
+  std::array<char, 16> magic;
+  uint32_t format;
+  uint32_t blocks;
+  uint64_t fingerprint;
+  uint64_t checksum;  // of the blocks in order, each seeded with the sum before
+};
+
+// Whether `header` is of this format and fingerprint, with as many blocks
+// as `sizes`.
+bool header_fits(TableFileHeader const& header, uint64_t fingerprint, std::span<std::size_t const> sizes);
+
+// Whether the block sizes the file gives (`claimed`) are `sizes`, and the
+// file's size is that of such a file.
+bool sizes_agree(std::span<uint64_t const> claimed, std::span<std::size_t const> sizes, uint64_t file_size);
 
 // Throws std::filesystem::filesystem_error (EISDIR for a folder, EINVAL for
 // anything else) when `file` exists and is not a regular file or a link to
