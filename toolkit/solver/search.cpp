@@ -129,8 +129,26 @@ class TwoPhase {
     for (int k = 0; k < c.count; ++k) {
       if (bounds[k] < togo) bounds[k] = std::max(bounds[k], other_bounds(next[k]));
     }
-    if (exact_) exact_bounds(at, togo, c.count, next, bounds);
+    if (exact_) {
+      exact_bounds(at, togo, c.count, next, bounds);
+    } else if (togo <= NearGoalFilter::kReach + 1) {
+      near_goal_bounds(c.count, next, bounds, togo);
+    }
   }
+
+  // Children that must reach H within kReach turns and that the filter
+  // says are farther get its bound.
+  template <std::size_t Moves>
+  void near_goal_bounds(int count, std::array<Phase1, Moves> const& next, std::array<int, Moves>& bounds,
+                        int togo) const {
+    for (int k = 0; k < count; ++k) {
+      if (bounds[k] < togo && !t_.near_goal.may_be_near(next[k].twist, next[k].flip, next[k].slice)) {
+        bounds[k] = NearGoalFilter::kReach + 1;
+      }
+    }
+  }
+  template <std::size_t Moves>
+  void near_goal_bounds(int, std::array<Phase2, Moves> const&, std::array<int, Moves>&, int) const {}
 
   // `at` is the state after moves_[0, depth) and can reach H in `togo`.
   void phase1(Phase1 at, int depth, int togo) {

@@ -11,6 +11,7 @@
 #define ZELMO_TOOLKIT_SOLVER_TABLES_H_
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -88,6 +89,7 @@ class PairTable {
   int operator()(int first, int second) const { return depths[index(first, second)]; }
 
   SymmetryClasses const& first() const { return *first_; }
+  std::shared_ptr<SymmetryClasses const> const& first_shared() const { return first_; }
   Conjugates const& second() const { return *second_; }
   std::size_t entries() const { return first_->representatives.size() * second_size_; }
 
@@ -117,6 +119,92 @@ class FullPairTable {
   int second_size_ = 0;
 };
 
+// A hint to start reading `address` now; nothing where there is no such hint.
+inline void prefetch(void const* address) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(address);
+#else
+  (void)address;
+#endif
+}
+
+// The phase-1 states at most kReach turns from H, kept as a filter that
+// holds every one of them and admits about one other state in fifty
+// (false positives only cost the search a node it could have pruned): a
+// state it does not hold is kReach + 1 turns from H or more. The pair
+// tables bound most states in the deepest phase-1 searches at 6 or 7 when
+// 9 or 10 is true, and over 99% of the nodes with 7 turns to go that they
+// leave are farther (measured on 100 random cubes): the filter prunes
+// them. Kept up to the 8 symmetries of slice x flip: a state's key is
+// its slice's class with flip and twist seen in the symmetry that takes
+// the slice to the class's representative, and a key of a representative
+// that a symmetry keeps is held in each of its renamings (twins).
+class NearGoalFilter {
+ public:
+  static constexpr int kReach = 7;
+
+  NearGoalFilter() = default;
+  NearGoalFilter(std::shared_ptr<SymmetryClasses const> slices, std::shared_ptr<Conjugates const> flips,
+                 std::shared_ptr<Conjugates const> twists, int words_log2);
+
+  // Whether the state may be within kReach turns of H: true when it is.
+  bool may_be_near(int twist, int flip, int slice) const { return holds(key(twist, flip, slice)); }
+
+  // Keys: class, flip and twist as one number below 81 * 2048 * 2187.
+  uint32_t key(int twist, int flip, int slice) const {
+    unsigned const c = slices_->of[slice];
+    unsigned const k = c & 15;
+    return ((c >> 4) * kFlips + flips_->of[flip * group_ + k]) * kTwists + twists_->of[twist * group_ + k];
+  }
+  // Where a key's three bits are: a word and a bit in it for each, from
+  // the high bits of one product (the key's low bits are spread by it).
+  struct Slot {
+    std::size_t word;
+    uint64_t bits;
+  };
+  Slot slot(uint32_t key) const {
+    uint64_t const h = key * 0x9e3779b97f4a7c15ull;
+    return {static_cast<std::size_t>(h >> word_shift_), 1ull << (h >> 40 & 63) | 1ull << (h >> 34 & 63) | 1ull << (h >> 28 & 63)};
+  }
+  bool holds(uint32_t key) const {
+    Slot const s = slot(key);
+    return (words_[s.word] & s.bits) == s.bits;
+  }
+  void set(Slot s) { words_[s.word] |= s.bits; }
+  void prefetch_slot(Slot s) const { prefetch(&words_[s.word]); }
+  // Adds the key and its twins.
+  void add(uint32_t key);
+  // The key's state: a representative's slice, a flip and a twist.
+  void state_of(uint32_t key, int& twist, int& flip, int& slice) const;
+  // Calls `each` for the key's twins (itself not included).
+  template <class Each>
+  void twins(uint32_t key, Each each) const {
+    unsigned const c = key / (kTwists * kFlips);
+    unsigned const stabilisers = slices_->stabilisers[c];
+    if (stabilisers == 0) return;
+    unsigned const twist = key % kTwists, flip = key / kTwists % kFlips;
+    for (unsigned k = stabilisers; k != 0; k &= k - 1) {
+      int const s = std::countr_zero(k);
+      each(static_cast<uint32_t>((c * kFlips + flips_->of[flip * group_ + s]) * kTwists + twists_->of[twist * group_ + s]));
+    }
+  }
+  // The filter's words and its renamings of twist (the others are the
+  // pair tables').
+  std::size_t bytes() const { return words_.size() * sizeof(uint64_t) + twists_->of.size() * sizeof(uint16_t); }
+
+ private:
+  std::vector<uint64_t> words_;
+  std::shared_ptr<SymmetryClasses const> slices_;
+  std::shared_ptr<Conjugates const> flips_, twists_;
+  int group_ = 0, word_shift_ = 64;
+};
+
+// Fills `filter` by a breadth-first search from H over the move tables:
+// the states of each distance below kReach, one key for each set of
+// twins, and their neighbours.
+void fill_near_goal(NearGoalFilter& filter, std::vector<uint16_t> const& twist_move,
+                    std::vector<uint16_t> const& flip_move, std::vector<uint16_t> const& slice_move);
+
 struct Tables {
   // Phase 1: all 18 face turns.
   std::vector<uint16_t> twist_move, flip_move, slice_move;
@@ -124,6 +212,8 @@ struct Tables {
   // flip means (no quarter turn about U/D); the first two also in full.
   PairTable slice_twist_classes, slice_flip_classes, twist_flip;
   FullPairTable slice_twist, slice_flip;
+  // Built in this process, also when the pair tables come from a file.
+  NearGoalFilter near_goal;
 
   // Phase 2: the turns of kPhase2Moves.
   std::vector<uint16_t> corner_move, edge_move, slice_permutation_move, d_corners_move, d_edges_move;
@@ -158,15 +248,6 @@ struct Tables {
   // and the coordinates' definitions).
   uint64_t fingerprint() const;
 };
-
-// A hint to start reading `address` now; nothing where there is no such hint.
-inline void prefetch(void const* address) {
-#if defined(__GNUC__) || defined(__clang__)
-  __builtin_prefetch(address);
-#else
-  (void)address;
-#endif
-}
 
 // Whether any of the eight bytes at `bytes` is `value`: breadth-first
 // sweeps pass over eight states at a time that hold no depth they look for.
