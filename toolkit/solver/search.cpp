@@ -45,7 +45,8 @@ class TwoPhase {
   }
 
   int first_bound(Phase1 p) const { return slice_twist_bound(t_, p); }
-  int other_bounds(Phase1 p) const { return slice_flip_twist_flip_bound(t_, p); }
+  // The filter only where it can prune (see near_goal_bounds).
+  int other_bounds(Phase1 p) const { return t_.slice_flip(p.slice, p.flip); }
 
   int corner_slice_bound(Phase2 p) const { return t_.corner_slice(p.corner, p.slice); }
   int first_bound(Phase2 p) const { return corner_slice_bound(p); }
@@ -142,9 +143,7 @@ class TwoPhase {
   void near_goal_bounds(int count, std::array<Phase1, Moves> const& next, std::array<int, Moves>& bounds,
                         int togo) const {
     for (int k = 0; k < count; ++k) {
-      if (bounds[k] < togo && !t_.near_goal.may_be_near(next[k].twist, next[k].flip, next[k].slice)) {
-        bounds[k] = NearGoalFilter::kReach + 1;
-      }
+      if (bounds[k] < togo) bounds[k] = std::max(bounds[k], near_goal_bound(t_, next[k]));
     }
   }
   template <std::size_t Moves>

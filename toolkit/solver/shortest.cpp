@@ -36,7 +36,7 @@ class ShortestSearch {
 
  private:
   int root_bound(Phase1 p) const {
-    return exact_ ? p.distance : std::max(slice_twist_bound(t_, p), slice_flip_twist_flip_bound(t_, p));
+    return exact_ ? p.distance : std::max(slice_twist_bound(t_, p), slice_flip_near_goal_bound(t_, p));
   }
 
   // The largest of the axes' bounds, given the bound on each axis.
@@ -67,7 +67,7 @@ class ShortestSearch {
     }
     for (int k = 0; k < c.count; ++k) near[k] = largest(next[k], [this](Phase1 p) { return slice_twist_bound(t_, p); }) <= togo;
     for (int k = 0; k < c.count; ++k) {
-      if (near[k]) near[k] = largest(next[k], [this](Phase1 p) { return slice_flip_twist_flip_bound(t_, p); }) <= togo;
+      if (near[k]) near[k] = largest(next[k], [this](Phase1 p) { return slice_flip_near_goal_bound(t_, p); }) <= togo;
     }
   }
 

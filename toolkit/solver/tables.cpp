@@ -229,7 +229,6 @@ void shape_pairs(Tables& t) {
   t.slice_twist_classes = {classes(kSlices, all, set_slice, slice_of), twists};
   auto const flips = conjugates(kFlips, flip_keeping, set_flip, flip_of);
   t.slice_flip_classes = {classes(kSlices, flip_keeping, set_slice, slice_of), flips};
-  t.twist_flip = {classes(kTwists, flip_keeping, set_twist, twist_of), flips};
   t.near_goal = NearGoalFilter(t.slice_flip_classes.first_shared(), flips,
                                within(*twists, flip_keeping), kNearGoalWordsLog2);
   auto const corners = classes(kPermutations8, all, set_corner_permutation, corner_permutation_of);
@@ -244,7 +243,6 @@ void shape_pairs(Tables& t) {
 void build_phase1_depths(Tables& t) {
   fill_depths<kTwists, kFaceTurns>(t.slice_twist_classes, t.slice_move, t.twist_move);
   fill_depths<kFlips, kFaceTurns>(t.slice_flip_classes, t.slice_move, t.flip_move);
-  fill_depths<kFlips, kFaceTurns>(t.twist_flip, t.twist_move, t.flip_move);
 }
 
 void build_phase2_depths(Tables& t) {

@@ -129,16 +129,15 @@ inline void prefetch(void const* address) {
 }
 
 // The phase-1 states at most kReach turns from H, kept as a filter that
-// holds every one of them and admits about one other state in fifty
-// (false positives only cost the search a node it could have pruned): a
-// state it does not hold is kReach + 1 turns from H or more. The pair
-// tables bound most states in the deepest phase-1 searches at 6 or 7 when
-// 9 or 10 is true, and over 99% of the nodes with 7 turns to go that they
-// leave are farther (measured on 100 random cubes): the filter prunes
-// them. Kept up to the 8 symmetries of slice x flip: a state's key is
-// its slice's class with flip and twist seen in the symmetry that takes
-// the slice to the class's representative, and a key of a representative
-// that a symmetry keeps is held in each of its renamings (twins).
+// holds every one of them and admits about one in thirty of the others
+// (a false positive only costs the search a node it could have pruned): a
+// state it does not hold is kReach + 1 turns from H or more (solver.h says
+// why that matters). Kept up to the 8 symmetries of slice x flip: a
+// state's key is its slice's class with flip and twist seen in the
+// symmetry that takes the slice to the class's representative, and a key
+// of a representative that symmetries keep is held with each of its
+// renamings by them (its twins), since another member of its set of
+// states may be read as any of those.
 class NearGoalFilter {
  public:
   static constexpr int kReach = 7;
@@ -209,8 +208,8 @@ struct Tables {
   // Phase 1: all 18 face turns.
   std::vector<uint16_t> twist_move, flip_move, slice_move;
   // Up to all 16 symmetries (slice x twist) or to the 8 that keep what
-  // flip means (no quarter turn about U/D); the first two also in full.
-  PairTable slice_twist_classes, slice_flip_classes, twist_flip;
+  // flip means (no quarter turn about U/D); both also in full.
+  PairTable slice_twist_classes, slice_flip_classes;
   FullPairTable slice_twist, slice_flip;
   // Built in this process, also when the pair tables come from a file.
   NearGoalFilter near_goal;
@@ -231,12 +230,12 @@ struct Tables {
   // The pruning tables in a fixed order, and the bytes each must have.
   template <class Self>
   static auto pairs_of(Self& t) {
-    return std::vector{&t.slice_twist_classes, &t.slice_flip_classes, &t.twist_flip, &t.corner_slice,
+    return std::vector{&t.slice_twist_classes, &t.slice_flip_classes, &t.corner_slice,
                        &t.edge_slice, &t.corner_d_edges, &t.edge_d_corners};
   }
   template <class Self>
   static auto depths_of(Self& t) {
-    std::vector<decltype(&t.twist_flip.depths)> result;
+    std::vector<decltype(&t.slice_flip_classes.depths)> result;
     for (auto* pair : pairs_of(t)) result.push_back(&pair->depths);
     return result;
   }
