@@ -81,9 +81,10 @@
 //     more: every phase 2 starts somewhere new, and a distance mod 3
 //     would need a walk to solved there), with each edge permutation
 //     renamed by each symmetry                                              54.6 MiB
-//   with the tables above 89.1 MiB in memory and an 84.8 MiB file; built in
-//   1.7 s on 8 cores, 4.5 to 4.7 s on 2, read back (with the tables above)
-//   in 87 to 100 ms.
+//   with the tables above 90.8 MiB in memory and an 84.5 MiB file; built in
+//   1.7 s on 8 cores, 4.5 to 4.7 s on 2, read back (with the tables above,
+//   the near-H filter built beside them, which no file holds) in 110 to
+//   115 ms.
 // They make solve several times faster (README: the benchmark); without a
 // timeout its answers stay the same. The search reads a child's exact
 // entry only when the pair tables above leave it (they prune five children
