@@ -213,7 +213,9 @@ TEST(SolverTables, NearGoalHoldsTheStatesNearH) {
     for (int s = 0; s < kUdSymmetries; ++s) {
       Cubies const seen = conjugate(near, s);
       ASSERT_TRUE(held(seen)) << "cube " << i << ", symmetry " << s;
-      if (turns <= NearGoal::kExactReach) ASSERT_LE(distance(seen), turns) << "cube " << i << ", symmetry " << s;
+      if (turns <= NearGoal::kExactReach) {
+        ASSERT_LE(distance(seen), turns) << "cube " << i << ", symmetry " << s;
+      }
     }
   }
   // About 0.6% of all states are this near; the rest held are false positives.
