@@ -21,13 +21,15 @@
 // the inverse on the left, which no move table follows). The distances
 // are read in three rounds, each only for the children that the rounds
 // before leave: the U/D view's, the other two views', the inverse's. The
-// children of all of a
-// node's children are looked at together, so that their table reads wait
-// for memory at once. When count is 1, of the sequences that a symmetry
-// keeping the cube (of all 48) makes alike in their first three turns,
-// only the first is searched. The tree is split among threads by its
-// first three turns, and the answers are taken in the tree's order,
-// whichever thread found them.
+// children of all of a node's children are looked at together, so that
+// their table reads wait for memory at once. When count is 1, of the
+// sequences that a symmetry keeping the cube (of all 48) makes alike in
+// their first three turns, only the first is searched. The tree is split
+// among threads by its first three turns into parts, searched in the order
+// of the nodes each expanded at the bound before, most first (the last
+// bound, which stops at its first solution, so took 2.4 times fewer nodes
+// over the first ten benchmark cubes than in the tree's order), and the
+// answers are taken in that order, whichever thread found them.
 //
 // Tables (OptimalTableSize), derived from the model's face turns by the
 // solver's move tables, reduced by the 16 symmetries that keep the U/D
