@@ -49,11 +49,11 @@
 //   phase 1 bounds: 45 slice classes x 2187 twists and 81 slice classes x
 //     2048 flips, with the renamings, and both unfolded again in full
 //     (1.0 MiB), read in one step at the phase-1 nodes                     1.23 MiB
-//   near H: the phase-1 states at most 7 turns from H (13 million, kept
-//     as some 1.5 million up to the 8 symmetries with flip), as a filter
-//     of three bits a state in 2 MiB that holds each of them and about one
-//     state in thirty of the others: a state it does not hold is 8 turns
-//     from H at least. The pair bounds say 6 or 7 for most states the
+//   near H: the phase-1 states at most 7 turns from H (13 million, some
+//     1.65 million up to the 8 symmetries with flip), as a filter of four
+//     bits a state in one 64-bit word of 2 MiB that holds each of them and
+//     about one in sixty of the others: a state it does not hold is 8
+//     turns from H at least. The pair bounds say 6 or 7 for most states the
 //     deepest phase-1 searches meet where 9 or 10 is true; over 99% of the
 //     nodes they leave with 7 turns to go were farther (100 random cubes),
 //     and the filter prunes all but a few in a hundred of those (read

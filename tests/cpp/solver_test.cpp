@@ -195,8 +195,9 @@ TEST(SolverTables, PairBoundsAreTheSameInEverySymmetry) {
 }
 
 // The near-goal filter holds every phase-1 state within 7 turns of H, in
-// every symmetry (a key of a class representative that a symmetry keeps
-// has twins, which must all be held), and few others.
+// every symmetry (where symmetries keep a slice class's representative, a
+// state is seen in each of them, and all must give one key), and few
+// others.
 TEST(SolverTables, NearGoalFilterHoldsTheStatesNearH) {
   using namespace zelmo::solver;
   NearGoalFilter const& filter = tables().near_goal;

@@ -11,8 +11,8 @@ namespace zelmo::solver {
 namespace {
 
 // The keys met so far, by open addressing: the levels below the filter's
-// reach hold some 150,000 keys with their twins, which a set of 262,144
-// slots (1 MiB, in the cache) holds in one or two probes each.
+// reach hold some 145,000 keys, which a set of 262,144 slots (1 MiB, in
+// the cache) holds in one or two probes each.
 class KeySet {
  public:
   explicit KeySet(std::size_t slots_log2) : shift_(64 - static_cast<int>(slots_log2)), slots_(std::size_t{1} << slots_log2, kEmpty) {}
@@ -42,11 +42,6 @@ NearGoalFilter::NearGoalFilter(std::shared_ptr<SymmetryClasses const> slices, st
     : words_(std::size_t{1} << words_log2), slices_(std::move(slices)), flips_(std::move(flips)),
       twists_(std::move(twists)), group_(flips_->group), word_shift_(64 - words_log2) {}
 
-void NearGoalFilter::add(uint32_t key) {
-  set(slot(key));
-  twins(key, [this](uint32_t twin) { set(slot(twin)); });
-}
-
 void NearGoalFilter::state_of(uint32_t key, int& twist, int& flip, int& slice) const {
   twist = static_cast<int>(key % kTwists);
   flip = static_cast<int>(key / kTwists % kFlips);
@@ -73,20 +68,16 @@ Neighbours neighbours(NearGoalFilter const& filter, Phase1Moves const& moves, ui
   return result;
 }
 
-// The last level's neighbours are only added, not searched on: most of
-// the build. Each state's writes are asked for together.
-void add_neighbours(NearGoalFilter& filter, Phase1Moves const& moves, std::vector<uint32_t> const& level) {
+// The last level is added with its neighbours, which are not searched
+// on: most of the build. Each state's writes are asked for together.
+void add_with_neighbours(NearGoalFilter& filter, Phase1Moves const& moves, std::vector<uint32_t> const& level) {
   for (uint32_t key : level) {
     Neighbours const next = neighbours(filter, moves, key);
-    std::array<NearGoalFilter::Slot, kFaceTurns> slots;
-    for (int m = 0; m < kFaceTurns; ++m) {
-      slots[m] = filter.slot(next[m]);
-      filter.prefetch_slot(slots[m]);
-    }
-    for (int m = 0; m < kFaceTurns; ++m) {
-      filter.set(slots[m]);
-      filter.twins(next[m], [&filter](uint32_t twin) { filter.set(filter.slot(twin)); });
-    }
+    std::array<NearGoalFilter::Slot, kFaceTurns + 1> slots;
+    for (int m = 0; m < kFaceTurns; ++m) slots[m] = filter.slot(next[m]);
+    slots[kFaceTurns] = filter.slot(key);
+    for (NearGoalFilter::Slot slot : slots) filter.prefetch_slot(slot);
+    for (NearGoalFilter::Slot slot : slots) filter.set(slot);
   }
 }
 
@@ -96,27 +87,19 @@ void fill_near_goal(NearGoalFilter& filter, std::vector<uint16_t> const& twist_m
                     std::vector<uint16_t> const& flip_move, std::vector<uint16_t> const& slice_move) {
   Phase1Moves const moves{twist_move, flip_move, slice_move};
   KeySet seen(18);
-  // A key is new when neither it nor a twin was met: all are marked at once.
-  auto first_meeting = [&](uint32_t key) {
-    if (!seen.insert(key)) return false;
-    filter.twins(key, [&](uint32_t twin) { seen.insert(twin); });
-    return true;
-  };
   std::vector<uint32_t> level{filter.key(0, 0, 0)};
-  first_meeting(level[0]);
-  filter.add(level[0]);
+  seen.insert(level[0]);
   for (int distance = 0; distance + 1 < NearGoalFilter::kReach; ++distance) {
     std::vector<uint32_t> next;
     for (uint32_t key : level) {
+      filter.add(key);
       for (uint32_t neighbour : neighbours(filter, moves, key)) {
-        if (!first_meeting(neighbour)) continue;
-        filter.add(neighbour);
-        next.push_back(neighbour);
+        if (seen.insert(neighbour)) next.push_back(neighbour);
       }
     }
     level = std::move(next);
   }
-  add_neighbours(filter, moves, level);
+  add_with_neighbours(filter, moves, level);
 }
 
 }  // namespace zelmo::solver

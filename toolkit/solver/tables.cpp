@@ -15,7 +15,7 @@ namespace {
 
 constexpr uint8_t kUnreached = 0xff;
 
-// 2^18 words, 2 MiB, for about 1.7 million keys.
+// 2^18 words, 2 MiB, for about 1.65 million keys.
 constexpr int kNearGoalWordsLog2 = 18;
 
 // The table of one coordinate under the given moves: write each value into

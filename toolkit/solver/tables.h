@@ -10,6 +10,7 @@
 #ifndef ZELMO_TOOLKIT_SOLVER_TABLES_H_
 #define ZELMO_TOOLKIT_SOLVER_TABLES_H_
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -129,15 +130,13 @@ inline void prefetch(void const* address) {
 }
 
 // The phase-1 states at most kReach turns from H, kept as a filter that
-// holds every one of them and admits about one in thirty of the others
+// holds every one of them and admits about one in sixty of the others
 // (a false positive only costs the search a node it could have pruned): a
 // state it does not hold is kReach + 1 turns from H or more (solver.h says
 // why that matters). Kept up to the 8 symmetries of slice x flip: a
-// state's key is its slice's class with flip and twist seen in the
-// symmetry that takes the slice to the class's representative, and a key
-// of a representative that symmetries keep is held with each of its
-// renamings by them (its twins), since another member of its set of
-// states may be read as any of those.
+// state's key is its slice's class with flip and twist seen in a
+// symmetry that takes the slice to the class's representative: where
+// symmetries keep the representative, the smallest of the keys they give.
 class NearGoalFilter {
  public:
   static constexpr int kReach = 7;
@@ -151,19 +150,27 @@ class NearGoalFilter {
 
   // Keys: class, flip and twist as one number below 81 * 2048 * 2187.
   uint32_t key(int twist, int flip, int slice) const {
-    unsigned const c = slices_->of[slice];
-    unsigned const k = c & 15;
-    return ((c >> 4) * kFlips + flips_->of[flip * group_ + k]) * kTwists + twists_->of[twist * group_ + k];
+    unsigned const c = slices_->of[slice], k = c & 15, class_index = c >> 4;
+    unsigned const seen_flip = flips_->of[flip * group_ + k], seen_twist = twists_->of[twist * group_ + k];
+    uint32_t key = (class_index * kFlips + seen_flip) * kTwists + seen_twist;
+    for (unsigned s = slices_->stabilisers[class_index]; s != 0; s &= s - 1) {
+      int const j = std::countr_zero(s);
+      key = std::min(key, static_cast<uint32_t>((class_index * kFlips + flips_->of[seen_flip * group_ + j]) * kTwists +
+                                                twists_->of[seen_twist * group_ + j]));
+    }
+    return key;
   }
-  // Where a key's three bits are: a word and a bit in it for each, from
-  // the high bits of one product (the key's low bits are spread by it).
+  // Where a key's four bits are: a word, so that a read or a write is one
+  // miss, and a bit in it for each, from the high bits of one product (the
+  // key's low bits are spread by it).
   struct Slot {
     std::size_t word;
     uint64_t bits;
   };
   Slot slot(uint32_t key) const {
     uint64_t const h = key * 0x9e3779b97f4a7c15ull;
-    return {static_cast<std::size_t>(h >> word_shift_), 1ull << (h >> 40 & 63) | 1ull << (h >> 34 & 63) | 1ull << (h >> 28 & 63)};
+    return {static_cast<std::size_t>(h >> word_shift_),
+            1ull << (h >> 40 & 63) | 1ull << (h >> 34 & 63) | 1ull << (h >> 28 & 63) | 1ull << (h >> 22 & 63)};
   }
   bool holds(uint32_t key) const {
     Slot const s = slot(key);
@@ -171,22 +178,9 @@ class NearGoalFilter {
   }
   void set(Slot s) { words_[s.word] |= s.bits; }
   void prefetch_slot(Slot s) const { prefetch(&words_[s.word]); }
-  // Adds the key and its twins.
-  void add(uint32_t key);
+  void add(uint32_t key) { set(slot(key)); }
   // The key's state: a representative's slice, a flip and a twist.
   void state_of(uint32_t key, int& twist, int& flip, int& slice) const;
-  // Calls `each` for the key's twins (itself not included).
-  template <class Each>
-  void twins(uint32_t key, Each each) const {
-    unsigned const c = key / (kTwists * kFlips);
-    unsigned const stabilisers = slices_->stabilisers[c];
-    if (stabilisers == 0) return;
-    unsigned const twist = key % kTwists, flip = key / kTwists % kFlips;
-    for (unsigned k = stabilisers; k != 0; k &= k - 1) {
-      int const s = std::countr_zero(k);
-      each(static_cast<uint32_t>((c * kFlips + flips_->of[flip * group_ + s]) * kTwists + twists_->of[twist * group_ + s]));
-    }
-  }
   // The filter's words and its renamings of twist (the others are the
   // pair tables').
   std::size_t bytes() const { return words_.size() * sizeof(uint64_t) + twists_->of.size() * sizeof(uint16_t); }
@@ -199,8 +193,7 @@ class NearGoalFilter {
 };
 
 // Fills `filter` by a breadth-first search from H over the move tables:
-// the states of each distance below kReach, one key for each set of
-// twins, and their neighbours.
+// the states of each distance below kReach, and their neighbours.
 void fill_near_goal(NearGoalFilter& filter, std::vector<uint16_t> const& twist_move,
                     std::vector<uint16_t> const& flip_move, std::vector<uint16_t> const& slice_move);
 
