@@ -46,19 +46,29 @@
 // would change what flip means); a class per value of the first
 // coordinate, and each value of the second renamed by each symmetry.
 //   phase 1 moves: twist 2187, flip 2048, slice 495 values x 18 turns        0.16 MiB
-//   phase 1 bounds: 45 slice classes x 2187 twists, 81 slice classes x
-//     2048 flips, 324 twist classes x 2048 flips, with the renamings; the
-//     first two unfolded again in full (1.0 MiB), read in one step at the
-//     phase-1 nodes                                                        1.55 MiB
+//   phase 1 bounds: 45 slice classes x 2187 twists and 81 slice classes x
+//     2048 flips, with the renamings, and both unfolded again in full
+//     (1.0 MiB), read in one step at the phase-1 nodes                     1.23 MiB
+//   near H: the phase-1 states at most 7 turns from H (13 million, some
+//     1.65 million up to the 8 symmetries with flip), as a filter of four
+//     bits a state in one 64-bit word of 2 MiB that holds each of them and
+//     about one in sixty of the others: a state it does not hold is 8
+//     turns from H at least. The pair bounds say 6 or 7 for most states the
+//     deepest phase-1 searches meet where 9 or 10 is true; over 99% of the
+//     nodes they leave with 7 turns to go were farther (100 random cubes),
+//     and the filter prunes all but a few in a hundred of those (read
+//     only where at most 8 turns are left)                                2.03 MiB
 //   phase 2 moves: 8! corner and U/D edge permutations, 4! middle
 //     permutations, 70 places of the D corners and of the D edges, x 10      1.54 MiB
 //   phase 2 bounds: 2,768 classes of corner and of U/D edge permutations,
 //     each x 24 middle permutations and x 70 places of the D edges or
 //     corners, with the renamings                                         0.43 MiB
-//   in all 3.7 MiB, built in 50 to 55 ms on one core of a 2020s x86 server
-//   (more on a busy machine): 16 ms of it the breadth-first searches of the
-//   pairs with flip, 9 those of the layer places, 15 the move tables. In
-//   full the pruning tables would be 5.6 MiB and take four times as long.
+//   in all 5.4 MiB, built in 52 to 56 ms on one core of a 2020s x86 server
+//   (more on a busy machine): 15 ms of it the filter's breadth-first search
+//   (131,000 states 6 turns from H, each turned 18 ways), 9 the layer
+//   places', 9 the other pairs', 11 the move tables. The filter took the
+//   place of a twist x flip pair table (324 twist classes x 2048 flips,
+//   0.33 MiB, 13 ms to build), whose pruning it mostly repeats.
 //
 // Exact tables, added by prepare(cache_file) and kept in that file: exact
 // distances, reduced by the 16 symmetries that keep the U/D axis (the

@@ -114,7 +114,10 @@ TEST(ExactTables, Phase1DistanceIsTheShortestAndTheSameInEverySymmetry) {
                           t.slice_move[p.slice * kFaceTurns + m]};
         },
         [&t](Phase1At p) {
-          return std::max({t.slice_twist(p.slice, p.twist), t.slice_flip(p.slice, p.flip), t.twist_flip(p.twist, p.flip)});
+          // The near-goal filter too: a state it wrongly left out would
+          // come out farther than its exact distance.
+          int const near = t.near_goal.may_be_near(p.twist, p.flip, p.slice) ? 0 : NearGoalFilter::kReach + 1;
+          return std::max({t.slice_twist(p.slice, p.twist), t.slice_flip(p.slice, p.flip), near});
         });
     EXPECT_EQ(d, searched);
     for (int s = 1; s < kUdSymmetries; ++s) {

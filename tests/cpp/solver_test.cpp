@@ -174,8 +174,7 @@ TEST(SolverTables, PairBoundsAreTheSameInEverySymmetry) {
   Tables const& t = tables();
   auto phase1_bounds = [&t](Cubies const& p, bool with_flip) {
     int const slice = slice_of(p), twist = twist_of(p), flip = flip_of(p);
-    return std::array{t.slice_twist(slice, twist), with_flip ? t.slice_flip(slice, flip) : 0,
-                      with_flip ? t.twist_flip(twist, flip) : 0};
+    return std::array{t.slice_twist(slice, twist), with_flip ? t.slice_flip(slice, flip) : 0};
   };
   auto phase2_bounds = [&t](Cubies const& p) {
     int const corner = corner_permutation_of(p), edge = edge_permutation_of(p), slice = slice_permutation_of(p);
@@ -193,6 +192,27 @@ TEST(SolverTables, PairBoundsAreTheSameInEverySymmetry) {
       EXPECT_EQ(phase2_bounds(conjugate(in_h, s)), phase2_bounds(in_h)) << "symmetry " << s;
     }
   }
+}
+
+// The near-goal filter holds every phase-1 state within 7 turns of H, in
+// every symmetry (where symmetries keep a slice class's representative, a
+// state is seen in each of them, and all must give one key), and few
+// others.
+TEST(SolverTables, NearGoalFilterHoldsTheStatesNearH) {
+  using namespace zelmo::solver;
+  NearGoalFilter const& filter = tables().near_goal;
+  auto held = [&filter](Cubies const& p) { return filter.may_be_near(twist_of(p), flip_of(p), slice_of(p)); };
+  std::mt19937_64 rng(11);
+  for (int i = 0; i < 2000; ++i) {
+    Cubies near = zelmo::solved_cubies();
+    for (int k = 0; k < 30; ++k) near = compose(near, face_turn_pieces()[kPhase2Moves[rng() % kPhase2Turns]]);
+    for (int k = 0; k < NearGoalFilter::kReach; ++k) near = compose(near, face_turn_pieces()[rng() % kFaceTurns]);
+    for (int s = 0; s < kUdSymmetries; ++s) ASSERT_TRUE(held(conjugate(near, s))) << "cube " << i << ", symmetry " << s;
+  }
+  // About 0.6% of all states are this near; the rest held are false positives.
+  int held_at_random = 0;
+  for (int i = 0; i < 10000; ++i) held_at_random += held(random_pieces(rng));
+  EXPECT_LT(held_at_random, 1000);
 }
 
 // A solved cube needs no turns however it is held.

@@ -47,12 +47,17 @@ inline Phase1 phase1_after(Tables const& t, Phase1 p, int m) {
 
 inline bool phase1_at_goal(Phase1 p) { return p.twist == 0 && p.flip == 0 && p.slice == 0; }
 
-// The pair tables' bounds on the turns to H: slice x twist alone (most
-// nodes are pruned by it), then slice x flip and twist x flip.
+// Bounds on the turns to H: slice x twist alone (most nodes are pruned by
+// it), then slice x flip and the near-goal filter's (kReach + 1 for a state
+// it does not hold, which prunes only where at most kReach turns are left).
 inline int slice_twist_bound(Tables const& t, Phase1 p) { return t.slice_twist(p.slice, p.twist); }
 
-inline int slice_flip_twist_flip_bound(Tables const& t, Phase1 p) {
-  return std::max(t.slice_flip(p.slice, p.flip), t.twist_flip(p.twist, p.flip));
+inline int near_goal_bound(Tables const& t, Phase1 p) {
+  return t.near_goal.may_be_near(p.twist, p.flip, p.slice) ? 0 : NearGoalFilter::kReach + 1;
+}
+
+inline int slice_flip_near_goal_bound(Tables const& t, Phase1 p) {
+  return std::max(t.slice_flip(p.slice, p.flip), near_goal_bound(t, p));
 }
 
 // The exact distance of a neighbour of `from` (whose distance is known).

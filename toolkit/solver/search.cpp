@@ -45,7 +45,8 @@ class TwoPhase {
   }
 
   int first_bound(Phase1 p) const { return slice_twist_bound(t_, p); }
-  int other_bounds(Phase1 p) const { return slice_flip_twist_flip_bound(t_, p); }
+  // The filter only where it can prune (see near_goal_bounds).
+  int other_bounds(Phase1 p) const { return t_.slice_flip(p.slice, p.flip); }
 
   int corner_slice_bound(Phase2 p) const { return t_.corner_slice(p.corner, p.slice); }
   int first_bound(Phase2 p) const { return corner_slice_bound(p); }
@@ -129,8 +130,24 @@ class TwoPhase {
     for (int k = 0; k < c.count; ++k) {
       if (bounds[k] < togo) bounds[k] = std::max(bounds[k], other_bounds(next[k]));
     }
-    if (exact_) exact_bounds(at, togo, c.count, next, bounds);
+    if (exact_) {
+      exact_bounds(at, togo, c.count, next, bounds);
+    } else if (togo <= NearGoalFilter::kReach + 1) {
+      near_goal_bounds(c.count, next, bounds, togo);
+    }
   }
+
+  // Children that must reach H within kReach turns and that the filter
+  // says are farther get its bound.
+  template <std::size_t Moves>
+  void near_goal_bounds(int count, std::array<Phase1, Moves> const& next, std::array<int, Moves>& bounds,
+                        int togo) const {
+    for (int k = 0; k < count; ++k) {
+      if (bounds[k] < togo) bounds[k] = std::max(bounds[k], near_goal_bound(t_, next[k]));
+    }
+  }
+  template <std::size_t Moves>
+  void near_goal_bounds(int, std::array<Phase2, Moves> const&, std::array<int, Moves>&, int) const {}
 
   // `at` is the state after moves_[0, depth) and can reach H in `togo`.
   void phase1(Phase1 at, int depth, int togo) {

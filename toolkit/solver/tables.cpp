@@ -15,6 +15,9 @@ namespace {
 
 constexpr uint8_t kUnreached = 0xff;
 
+// 2^18 words, 2 MiB, for about 1.65 million keys.
+constexpr int kNearGoalWordsLog2 = 18;
+
 // The table of one coordinate under the given moves: write each value into
 // the solved cube, turn it with the model's face turn, read it back. A
 // turn whose face's lesser power and quarter turn are both among the moves
@@ -81,19 +84,15 @@ std::vector<uint8_t> distances(std::size_t size, Next next, Twins twins) {
       if (!holds_byte(&depth[block], wanted)) continue;
       for (std::size_t state = block; state < block + 8; ++state) {
         if (depth[state] != wanted) continue;
-        std::array<std::size_t, Moves> others;
-        for (int m = 0; m < Moves; ++m) others[m] = next(state, m);
         if (forwards) {
-          for (std::size_t other : others) {
+          for (int m = 0; m < Moves; ++m) {
+            std::size_t const other = next(state, m);
             if (depth[other] == kUnreached) reach(other, static_cast<uint8_t>(d + 1));
           }
           continue;
         }
-        // Asked for at once, the neighbours arrive together, and the search
-        // below still stops at the first one in the last level.
-        for (std::size_t other : others) prefetch(&depth[other]);
-        for (std::size_t other : others) {
-          if (depth[other] == d) {
+        for (int m = 0; m < Moves; ++m) {
+          if (depth[next(state, m)] == d) {
             reach(state, static_cast<uint8_t>(d + 1));
             break;
           }
@@ -175,6 +174,17 @@ std::shared_ptr<Conjugates const> conjugates(int size, Group const& group, Write
   return result;
 }
 
+// The renamings of `all` (of all the symmetries) by those of `group`.
+std::shared_ptr<Conjugates const> within(Conjugates const& all, Group const& group) {
+  auto result = std::make_shared<Conjugates>();
+  result->size = all.size;
+  result->group = static_cast<int>(group.size());
+  for (int value = 0; value < all.size; ++value) {
+    for (int s : group) result->of.push_back(all.of[value * all.group + s]);
+  }
+  return result;
+}
+
 // Classes in the order of their representatives: each value met first is
 // the smallest of its class, whose other members it names at once.
 std::shared_ptr<SymmetryClasses const> classes(int size, Group const& group, Write write, Read read) {
@@ -215,10 +225,12 @@ void build_moves(Tables& t) {
 
 void shape_pairs(Tables& t) {
   Group const all = all_symmetries(), flip_keeping = flip_keeping_symmetries();
-  t.slice_twist_classes = {classes(kSlices, all, set_slice, slice_of), conjugates(kTwists, all, set_twist, twist_of)};
+  auto const twists = conjugates(kTwists, all, set_twist, twist_of);
+  t.slice_twist_classes = {classes(kSlices, all, set_slice, slice_of), twists};
   auto const flips = conjugates(kFlips, flip_keeping, set_flip, flip_of);
   t.slice_flip_classes = {classes(kSlices, flip_keeping, set_slice, slice_of), flips};
-  t.twist_flip = {classes(kTwists, flip_keeping, set_twist, twist_of), flips};
+  t.near_goal = NearGoalFilter(t.slice_flip_classes.first_shared(), flips,
+                               within(*twists, flip_keeping), kNearGoalWordsLog2);
   auto const corners = classes(kPermutations8, all, set_corner_permutation, corner_permutation_of);
   auto const edges = classes(kPermutations8, all, set_edge_permutation, edge_permutation_of);
   auto const slice_permutations = conjugates(kSlicePermutations, all, set_slice_permutation, slice_permutation_of);
@@ -231,7 +243,6 @@ void shape_pairs(Tables& t) {
 void build_phase1_depths(Tables& t) {
   fill_depths<kTwists, kFaceTurns>(t.slice_twist_classes, t.slice_move, t.twist_move);
   fill_depths<kFlips, kFaceTurns>(t.slice_flip_classes, t.slice_move, t.flip_move);
-  fill_depths<kFlips, kFaceTurns>(t.twist_flip, t.twist_move, t.flip_move);
 }
 
 void build_phase2_depths(Tables& t) {
@@ -292,7 +303,7 @@ std::size_t Tables::bytes() const {
     counted.push_back(shared);
     add(tables...);
   };
-  total += slice_twist.bytes() + slice_flip.bytes();
+  total += slice_twist.bytes() + slice_flip.bytes() + near_goal.bytes();
   for (PairTable const* pair : pairs_of(*this)) {
     total += pair->depths.bytes();
     add_once(&pair->first(), pair->first().of, pair->first().representatives, pair->first().stabilisers);
@@ -343,6 +354,7 @@ std::unique_ptr<Tables> make_tables(std::function<bool(Tables&)> const& load) {
     build_phase1_depths(*t);
     build_phase2_depths(*t);
   }
+  fill_near_goal(t->near_goal, t->twist_move, t->flip_move, t->slice_move);
   t->slice_twist = FullPairTable(t->slice_twist_classes, kSlices);
   t->slice_flip = FullPairTable(t->slice_flip_classes, kSlices);
   return t;

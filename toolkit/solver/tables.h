@@ -10,7 +10,9 @@
 #ifndef ZELMO_TOOLKIT_SOLVER_TABLES_H_
 #define ZELMO_TOOLKIT_SOLVER_TABLES_H_
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -88,6 +90,7 @@ class PairTable {
   int operator()(int first, int second) const { return depths[index(first, second)]; }
 
   SymmetryClasses const& first() const { return *first_; }
+  std::shared_ptr<SymmetryClasses const> const& first_shared() const { return first_; }
   Conjugates const& second() const { return *second_; }
   std::size_t entries() const { return first_->representatives.size() * second_size_; }
 
@@ -117,13 +120,92 @@ class FullPairTable {
   int second_size_ = 0;
 };
 
+// A hint to start reading `address` now; nothing where there is no such hint.
+inline void prefetch(void const* address) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(address);
+#else
+  (void)address;
+#endif
+}
+
+// The phase-1 states at most kReach turns from H, kept as a filter that
+// holds every one of them and admits about one in sixty of the others
+// (a false positive only costs the search a node it could have pruned): a
+// state it does not hold is kReach + 1 turns from H or more (solver.h says
+// why that matters). Kept up to the 8 symmetries of slice x flip: a
+// state's key is its slice's class with flip and twist seen in a
+// symmetry that takes the slice to the class's representative: where
+// symmetries keep the representative, the smallest of the keys they give.
+class NearGoalFilter {
+ public:
+  static constexpr int kReach = 7;
+
+  NearGoalFilter() = default;
+  NearGoalFilter(std::shared_ptr<SymmetryClasses const> slices, std::shared_ptr<Conjugates const> flips,
+                 std::shared_ptr<Conjugates const> twists, int words_log2);
+
+  // Whether the state may be within kReach turns of H: true when it is.
+  bool may_be_near(int twist, int flip, int slice) const { return holds(key(twist, flip, slice)); }
+
+  // Keys: class, flip and twist as one number below 81 * 2048 * 2187.
+  uint32_t key(int twist, int flip, int slice) const {
+    unsigned const c = slices_->of[slice], k = c & 15, class_index = c >> 4;
+    unsigned const seen_flip = flips_->of[flip * group_ + k], seen_twist = twists_->of[twist * group_ + k];
+    uint32_t key = (class_index * kFlips + seen_flip) * kTwists + seen_twist;
+    for (unsigned s = slices_->stabilisers[class_index]; s != 0; s &= s - 1) {
+      int const j = std::countr_zero(s);
+      key = std::min(key, static_cast<uint32_t>((class_index * kFlips + flips_->of[seen_flip * group_ + j]) * kTwists +
+                                                twists_->of[seen_twist * group_ + j]));
+    }
+    return key;
+  }
+  // Where a key's four bits are: a word, so that a read or a write is one
+  // miss, and a bit in it for each, from the high bits of one product (the
+  // key's low bits are spread by it).
+  struct Slot {
+    std::size_t word;
+    uint64_t bits;
+  };
+  Slot slot(uint32_t key) const {
+    uint64_t const h = key * 0x9e3779b97f4a7c15ull;
+    return {static_cast<std::size_t>(h >> word_shift_),
+            1ull << (h >> 40 & 63) | 1ull << (h >> 34 & 63) | 1ull << (h >> 28 & 63) | 1ull << (h >> 22 & 63)};
+  }
+  bool holds(uint32_t key) const {
+    Slot const s = slot(key);
+    return (words_[s.word] & s.bits) == s.bits;
+  }
+  void set(Slot s) { words_[s.word] |= s.bits; }
+  void prefetch_slot(Slot s) const { prefetch(&words_[s.word]); }
+  void add(uint32_t key) { set(slot(key)); }
+  // The key's state: a representative's slice, a flip and a twist.
+  void state_of(uint32_t key, int& twist, int& flip, int& slice) const;
+  // The filter's words and its renamings of twist (the others are the
+  // pair tables').
+  std::size_t bytes() const { return words_.size() * sizeof(uint64_t) + twists_->of.size() * sizeof(uint16_t); }
+
+ private:
+  std::vector<uint64_t> words_;
+  std::shared_ptr<SymmetryClasses const> slices_;
+  std::shared_ptr<Conjugates const> flips_, twists_;
+  int group_ = 0, word_shift_ = 64;
+};
+
+// Fills `filter` by a breadth-first search from H over the move tables:
+// the states of each distance below kReach, and their neighbours.
+void fill_near_goal(NearGoalFilter& filter, std::vector<uint16_t> const& twist_move,
+                    std::vector<uint16_t> const& flip_move, std::vector<uint16_t> const& slice_move);
+
 struct Tables {
   // Phase 1: all 18 face turns.
   std::vector<uint16_t> twist_move, flip_move, slice_move;
   // Up to all 16 symmetries (slice x twist) or to the 8 that keep what
-  // flip means (no quarter turn about U/D); the first two also in full.
-  PairTable slice_twist_classes, slice_flip_classes, twist_flip;
+  // flip means (no quarter turn about U/D); both also in full.
+  PairTable slice_twist_classes, slice_flip_classes;
   FullPairTable slice_twist, slice_flip;
+  // Built in this process, also when the pair tables come from a file.
+  NearGoalFilter near_goal;
 
   // Phase 2: the turns of kPhase2Moves.
   std::vector<uint16_t> corner_move, edge_move, slice_permutation_move, d_corners_move, d_edges_move;
@@ -141,12 +223,12 @@ struct Tables {
   // The pruning tables in a fixed order, and the bytes each must have.
   template <class Self>
   static auto pairs_of(Self& t) {
-    return std::vector{&t.slice_twist_classes, &t.slice_flip_classes, &t.twist_flip, &t.corner_slice,
+    return std::vector{&t.slice_twist_classes, &t.slice_flip_classes, &t.corner_slice,
                        &t.edge_slice, &t.corner_d_edges, &t.edge_d_corners};
   }
   template <class Self>
   static auto depths_of(Self& t) {
-    std::vector<decltype(&t.twist_flip.depths)> result;
+    std::vector<decltype(&t.slice_flip_classes.depths)> result;
     for (auto* pair : pairs_of(t)) result.push_back(&pair->depths);
     return result;
   }
@@ -158,15 +240,6 @@ struct Tables {
   // and the coordinates' definitions).
   uint64_t fingerprint() const;
 };
-
-// A hint to start reading `address` now; nothing where there is no such hint.
-inline void prefetch(void const* address) {
-#if defined(__GNUC__) || defined(__clang__)
-  __builtin_prefetch(address);
-#else
-  (void)address;
-#endif
-}
 
 // Whether any of the eight bytes at `bytes` is `value`: breadth-first
 // sweeps pass over eight states at a time that hold no depth they look for.
