@@ -21,13 +21,15 @@
 // the inverse on the left, which no move table follows). The distances
 // are read in three rounds, each only for the children that the rounds
 // before leave: the U/D view's, the other two views', the inverse's. The
-// children of all of a
-// node's children are looked at together, so that their table reads wait
-// for memory at once. When count is 1, of the sequences that a symmetry
-// keeping the cube (of all 48) makes alike in their first three turns,
-// only the first is searched. The tree is split among threads by its
-// first three turns, and the answers are taken in the tree's order,
-// whichever thread found them.
+// children of all of a node's children are looked at together, so that
+// their table reads wait for memory at once. When count is 1, of the
+// sequences that a symmetry keeping the cube (of all 48) makes alike in
+// their first three turns, only the first is searched. The tree is split
+// among threads by its first three turns into parts, searched in the order
+// of the nodes each expanded at the bound before, most first (the last
+// bound stops at its first solution, which those parts hold far more
+// often than their share of nodes), and the answers are taken in that
+// order, whichever thread found them.
 //
 // Tables (OptimalTableSize), derived from the model's face turns by the
 // solver's move tables, reduced by the 16 symmetries that keep the U/D
@@ -40,19 +42,19 @@
 //     built in 1.2 s on 15 cores
 //   kSortedSlice: those places and the middle edges' order x flip,
 //     1,523,864 classes, x twist                                  1682.4 MiB
-//     built in 25-29 s (8 or 15 cores; 5.0 GiB at its peak, a byte
+//     built in 20-29 s (8 or 15 cores; 5.0 GiB at its peak, a byte
 //     per entry before packing), read back from its file in 0.5-0.7 s,
 //     in the page cache or not (0.9 s when the machine has just given
 //     idle memory back), on up to 8 threads
 // (Measured on a 2020s x86 server of 15 cores shared with other work.)
 // Speed, random cubes on that machine (bench/cpp/optimal_bench.cpp):
-//   kSortedSlice, 8 threads, 100 cubes: median 5.4 s, 90 within 17.0 s,
-//     the slowest 36.0 s; 145 M nodes a second (the first 3: 2.2, 9.5
-//     and 8.3 s)
+//   kSortedSlice, 8 threads, 100 cubes: median 3.1 s, 90 within 11.0 s,
+//     the slowest 35.2 s (all five slowest 19 turns); 147 M nodes a second
+//     (in the tree's order: median 5.4 s, 90 within 17.0 s, slowest 36.0 s)
 //   kSortedSlice, 1 thread, the first 3 of them, measured before the
-//     views' reads were split in two rounds: 17, 76 and 69 s; 18 M nodes
-//     a second
-//   the superflip (20 turns): proved in 22 s on 8 threads
+//     views' reads were split in two rounds and the parts ordered: 17, 76
+//     and 69 s; 18 M nodes a second
+//   the superflip (20 turns): proved in 18 s on 8 threads
 //
 // Thread safety: any number of threads may solve at once; the first solve
 // without a prepared table builds kPhase1 (seconds) while the others wait.

@@ -4,9 +4,13 @@
 // there on the first run, which it reports), on --threads threads: each
 // cube's time, length and nodes, then the median and largest time, the
 // length distribution and nodes per second. --superflip solves the
-// superflip too.
+// superflip too. --at-once K solves K cubes at a time, each on its own
+// --threads threads and timed alone: a way to measure single-threaded
+// times over many cubes on a machine of many cores (the solves share the
+// memory system, so each is a little slower than on an idle machine).
 //
-//   build/bench/cpp/zelmo_optimal_bench [--cubes N] [--threads T] [--size S] [--tables FILE] [--superflip]
+//   build/bench/cpp/zelmo_optimal_bench [--cubes N] [--threads T] [--at-once K] [--size S] [--tables FILE]
+//       [--superflip]
 //
 // A measurement, not a test: it prints every figure beside its goal and
 // exits 0 either way.
@@ -18,7 +22,10 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <atomic>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cubies.h"
@@ -44,6 +51,27 @@ Run timed(Cube const& cube, unsigned threads) {
   return {seconds_since(start), length, nodes};
 }
 
+// Cubes i < count, `at_once` at a time, each reported as it ends.
+std::vector<Run> solved(int count, unsigned threads, unsigned at_once) {
+  std::vector<Run> runs(static_cast<std::size_t>(count));
+  std::atomic<int> next{0};
+  std::mutex printing;
+  auto const solve_some = [&] {
+    for (int i; (i = next.fetch_add(1)) < count;) {
+      runs[i] = timed(zelmo::random_cube(2026 + static_cast<uint64_t>(i)), threads);
+      std::lock_guard<std::mutex> hold(printing);
+      std::printf("cube %d: %d moves, %.2f s, %.1f M nodes\n", i, runs[i].length, runs[i].seconds,
+                  static_cast<double>(runs[i].nodes) / 1e6);
+      std::fflush(stdout);
+    }
+  };
+  std::vector<std::thread> solvers;
+  for (unsigned k = 1; k < at_once; ++k) solvers.emplace_back(solve_some);
+  solve_some();
+  for (std::thread& solver : solvers) solver.join();
+  return runs;
+}
+
 void summary(std::vector<Run> runs, unsigned threads) {
   if (runs.empty()) return;
   double nodes = 0, seconds = 0;
@@ -55,9 +83,11 @@ void summary(std::vector<Run> runs, unsigned threads) {
   }
   std::sort(runs.begin(), runs.end(), [](Run const& a, Run const& b) { return a.seconds < b.seconds; });
   double const median = runs[runs.size() / 2].seconds, most = runs.back().seconds;
+  double const ninety = runs[(runs.size() * 9 + 9) / 10 - 1].seconds;
   bool const eight = threads >= 8;
-  std::printf("%zu cubes on %u threads: median %.2f s (goal %s), max %.2f s%s, %.1f M nodes/s\n", runs.size(),
-              threads, median, eight ? "5" : "30", most, eight ? " (goal 60)" : "", nodes / seconds / 1e6);
+  std::printf("%zu cubes on %u threads: median %.2f s (goal %s), 90%% within %.2f s, max %.2f s%s, %.1f M nodes/s\n",
+              runs.size(), threads, median, eight ? "5" : "30", ninety, most, eight ? " (goal 60)" : "",
+              nodes / seconds / 1e6);
   std::printf("lengths:");
   for (auto [length, n] : lengths) std::printf(" %d: %d", length, n);
   std::printf("\n");
@@ -77,7 +107,7 @@ bool size_named(char const* name, zelmo::OptimalTableSize& size) {
 
 int main(int argc, char** argv) {
   int cubes = 10;
-  unsigned threads = 1;
+  unsigned threads = 1, at_once = 1;
   bool superflip = false;
   zelmo::OptimalTableSize size = zelmo::OptimalTableSize::kPhase1;
   std::filesystem::path tables;
@@ -85,11 +115,12 @@ int main(int argc, char** argv) {
     std::string const arg = argv[i];
     if (arg == "--cubes" && i + 1 < argc) cubes = std::atoi(argv[++i]);
     else if (arg == "--threads" && i + 1 < argc) threads = static_cast<unsigned>(std::atoi(argv[++i]));
+    else if (arg == "--at-once" && i + 1 < argc) at_once = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
     else if (arg == "--size" && i + 1 < argc && size_named(argv[i + 1], size)) ++i;
     else if (arg == "--tables" && i + 1 < argc) tables = argv[++i];
     else if (arg == "--superflip") superflip = true;
     else {
-      std::fprintf(stderr, "usage: %s [--cubes N] [--threads T] [--size flip-slice|phase1|sorted-slice] [--tables FILE] [--superflip]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--cubes N] [--threads T] [--at-once K] [--size flip-slice|phase1|sorted-slice] [--tables FILE] [--superflip]\n", argv[0]);
       return 2;
     }
   }
@@ -109,12 +140,5 @@ int main(int argc, char** argv) {
                 static_cast<double>(r.nodes) / r.seconds / 1e6);
     std::fflush(stdout);
   }
-  std::vector<Run> runs;
-  for (int i = 0; i < cubes; ++i) {
-    runs.push_back(timed(zelmo::random_cube(2026 + static_cast<uint64_t>(i)), threads));
-    std::printf("cube %d: %d moves, %.2f s, %.1f M nodes\n", i, runs.back().length, runs.back().seconds,
-                static_cast<double>(runs.back().nodes) / 1e6);
-    std::fflush(stdout);
-  }
-  summary(runs, threads);
+  summary(solved(cubes, threads, at_once), threads);
 }

@@ -56,6 +56,10 @@ struct Part {
   int depth, last;
 };
 
+// A part of kSplitDepth turns by its turns: 0 .. 18^3 - 1.
+constexpr std::size_t kPartKeys = kFaceTurns * kFaceTurns * kFaceTurns;
+std::size_t key_of(Part const& part) { return (part.moves[0] * kFaceTurns + part.moves[1]) * kFaceTurns + part.moves[2]; }
+
 class Kernel {
  public:
   Kernel(PruningTable const& table, AxisMoves const& axis_moves, Root const& root)
@@ -228,6 +232,7 @@ struct Bound {
   std::size_t count;
   std::vector<Part> parts;
   std::vector<std::vector<std::vector<int>>> found;  // each part's, set by its thread
+  std::vector<std::uint64_t> part_nodes;             // the nodes each part expanded
   std::atomic<std::size_t> next{0}, done{0};
   // No part after this one is needed: it holds `count` solutions.
   std::atomic<std::size_t> cutoff{SIZE_MAX};
@@ -285,7 +290,9 @@ class Walker {
     index_ = index;
     abandoned_ = false;
     std::copy(part.moves.begin(), part.moves.begin() + part.depth, path_.begin());
+    std::uint64_t const before = nodes_;
     walk(part.at, part.depth, part.last);
+    b_.part_nodes[index] = nodes_ - before;
     b_.found[index] = std::move(solutions_);
     solutions_.clear();
   }
@@ -407,6 +414,19 @@ void search_parts(void const* shared, std::size_t thread) noexcept {
   b.nodes += walker.nodes();
 }
 
+// The parts that expanded the most nodes at the bound before go first (the
+// others keep their order). The search of the last bound stops at its
+// first solution, and those parts hold solutions far more often than their
+// share of nodes: over the first random cubes of the benchmark, the last
+// bound took 3.9 times fewer nodes than in the tree's order. Large parts
+// first also leave the threads small ones to share at the end.
+void order_by_nodes_before(std::vector<Part>& parts, std::vector<std::uint64_t> const& nodes_before) {
+  if (parts.empty() || parts.front().depth != kSplitDepth) return;
+  std::stable_sort(parts.begin(), parts.end(), [&](Part const& a, Part const& b) {
+    return nodes_before[key_of(a)] > nodes_before[key_of(b)];
+  });
+}
+
 }  // namespace
 
 Outcome search(PruningTable const& table, AxisMoves const& axis_moves, Root const& root, std::size_t count,
@@ -416,11 +436,14 @@ Outcome search(PruningTable const& table, AxisMoves const& axis_moves, Root cons
   Outcome outcome;
   int const first = kernel.bound_of(at);
   outcome.proved = first - 1;
+  std::vector<std::uint64_t> nodes_before(kPartKeys, 0);
   for (int bound = first; bound <= kLongestBound; ++bound) {
-    Bound b{kernel, limits, bound, count, {}, {}};
+    Bound b{kernel, limits, bound, count, {}, {}, {}};
     Part part{};
     collect_parts(b, at, part, 0, -1, outcome.nodes);
+    order_by_nodes_before(b.parts, nodes_before);
     b.found.resize(b.parts.size());
+    b.part_nodes.resize(b.parts.size());
     detail::run_with_helpers(search_parts, &b, limits.threads - 1);
     outcome.nodes += b.nodes;
     if (b.failed) throw std::bad_alloc();
@@ -436,6 +459,10 @@ Outcome search(PruningTable const& table, AxisMoves const& axis_moves, Root cons
     }
     if (!outcome.solutions.empty()) return outcome;
     outcome.proved = bound;
+    std::fill(nodes_before.begin(), nodes_before.end(), 0);
+    for (std::size_t i = 0; i < b.parts.size(); ++i) {
+      if (b.parts[i].depth == kSplitDepth) nodes_before[key_of(b.parts[i])] = b.part_nodes[i];
+    }
   }
   return outcome;
 }

@@ -8,9 +8,10 @@
 // the U/D view's, the other two views', the inverse's three; and the
 // children of all of a node's children are read in one batch. Bounds rise
 // one at a time from the root's; at each bound the tree below the first
-// kSplitDepth turns is split into parts, taken by threads in the tree's
-// order, so that the solutions kept (the first `count` in that order) are
-// the same on any number of threads.
+// kSplitDepth turns is split into parts, taken by threads in a fixed
+// order: those that expanded the most nodes at the bound before first,
+// the others in the tree's order. The solutions kept (the first `count` in
+// that order) are then the same on any number of threads.
 
 #ifndef ZELMO_TOOLKIT_OPTIMAL_SEARCH_H_
 #define ZELMO_TOOLKIT_OPTIMAL_SEARCH_H_
@@ -70,7 +71,7 @@ struct Outcome {
   std::uint64_t nodes = 0;
 };
 
-// The first `count` shortest solutions of root.pieces in the tree's order.
+// The first `count` shortest solutions of root.pieces in the parts' order.
 Outcome search(PruningTable const& table, AxisMoves const& axis_moves, Root const& root, std::size_t count,
                Limits const& limits);
 

@@ -51,6 +51,7 @@ class ShortestSearch {
   // so that their waits for memory overlap.
   void near_children(Axes const& at, int togo, Choices const& c, std::array<Axes, kFaceTurns>& next,
                      std::array<bool, kFaceTurns>& near) const {
+    if (!exact_ && togo > 0 && togo <= NearGoalFilter::kReach) return filtered_children(at, togo, c, next, near);
     for (int k = 0; k < c.count; ++k) {
       for (std::size_t a = 0; a < at.size(); ++a) next[k][a] = phase1_after(t_, at[a], views_.turn_of[a][c.index[k]]);
     }
@@ -65,10 +66,42 @@ class ShortestSearch {
       }
       return;
     }
+    // Beyond the near-goal filter's reach only the pair tables can prune.
+    auto slice_flip = [this](Phase1 p) { return t_.slice_flip(p.slice, p.flip); };
     for (int k = 0; k < c.count; ++k) near[k] = largest(next[k], [this](Phase1 p) { return slice_twist_bound(t_, p); }) <= togo;
     for (int k = 0; k < c.count; ++k) {
-      if (near[k]) near[k] = largest(next[k], [this](Phase1 p) { return slice_flip_near_goal_bound(t_, p); }) <= togo;
+      if (near[k]) near[k] = largest(next[k], slice_flip) <= togo;
     }
+  }
+
+  // As near_children where the near-goal filter prunes: it leaves few of
+  // the children along one axis, so each axis is read only for the
+  // children that the axes before it leave, and the pair tables last.
+  void filtered_children(Axes const& at, int togo, Choices const& c, std::array<Axes, kFaceTurns>& next,
+                         std::array<bool, kFaceTurns>& near) const {
+    std::array<int, kFaceTurns> left;
+    int count = c.count;
+    for (int k = 0; k < count; ++k) {
+      near[k] = false;
+      left[k] = k;
+    }
+    NearGoalFilter const& filter = t_.near_goal;
+    for (std::size_t a = 0; a < at.size() && count > 0; ++a) {
+      std::array<uint32_t, kFaceTurns> keys;
+      for (int i = 0; i < count; ++i) {
+        Phase1& p = next[left[i]][a];
+        p = phase1_after(t_, at[a], views_.turn_of[a][c.index[left[i]]]);
+        keys[i] = filter.key(p.twist, p.flip, p.slice);
+        filter.prefetch_slot(filter.slot(keys[i]));
+      }
+      int kept = 0;
+      for (int i = 0; i < count; ++i) {
+        if (filter.holds(keys[i])) left[kept++] = left[i];
+      }
+      count = kept;
+    }
+    auto pair_bound = [this](Phase1 p) { return std::max(slice_twist_bound(t_, p), t_.slice_flip(p.slice, p.flip)); };
+    for (int i = 0; i < count; ++i) near[left[i]] = largest(next[left[i]], pair_bound) <= togo;
   }
 
   // `at` is the cube after moves_[0, depth) along each axis, which may be
