@@ -67,12 +67,14 @@
 //   phase 2 bounds: 2,768 classes of corner and of U/D edge permutations,
 //     each x 24 middle permutations and x 70 places of the D edges or
 //     corners, with the renamings                                         0.43 MiB
-//   in all 7.4 MiB, built in 52 to 56 ms on one core of a 2020s x86 server
-//   (more on a busy machine): 15 ms of it the filter's breadth-first search
-//   (131,000 states 6 turns from H, each turned 18 ways), 9 the layer
-//   places', 9 the other pairs', 11 the move tables. The filter took the
-//   place of a twist x flip pair table (324 twist classes x 2048 flips,
-//   0.33 MiB, 13 ms to build), whose pruning it mostly repeats.
+//   in all 7.4 MiB, built in 54 to 57 ms on one core of a 2020s x86 server
+//   shared with other work (where the 3.7 MiB without the near-H tables
+//   took 49 to 55): 16 to 17 ms of it the near-H breadth-first search
+//   (131,000 states 6 turns from H, each turned 18 ways, most of it
+//   waiting on the filter's words), 10 the layer places', 10 the other
+//   pairs', 10 the move tables, 7 the classes and renamings. The filter
+//   took the place of a twist x flip pair table (324 twist classes x 2048
+//   flips, 0.33 MiB, 13 ms to build), whose pruning it mostly repeats.
 //
 // Exact tables, added by prepare(cache_file) and kept in that file: exact
 // distances, reduced by the 16 symmetries that keep the U/D axis (the

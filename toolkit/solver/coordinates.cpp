@@ -30,23 +30,24 @@ int permutation_rank(std::array<uint8_t, Size> const& values, std::size_t first)
   return rank;
 }
 
+// The unused values are kept in order as the nibbles of one word: the one
+// with smaller_after[i] unused values below it is read and cut out with
+// shifts (the move tables' builds write each of 8! permutations).
 template <std::size_t N, std::size_t Size>
 void set_permutation(std::array<uint8_t, Size>& values, std::size_t first, int base, int rank) {
+  static_assert(N <= 16);
   std::array<int, N> smaller_after;
   for (std::size_t i = N; i-- > 0;) {
     smaller_after[i] = rank % static_cast<int>(N - i);
     rank /= static_cast<int>(N - i);
   }
-  std::array<bool, N> used{};
+  uint64_t unused = 0;
+  for (std::size_t v = N; v-- > 0;) unused = unused << 4 | v;
   for (std::size_t i = 0; i < N; ++i) {
-    // The value with smaller_after[i] unused values below it.
-    std::size_t value = 0;
-    for (int skip = smaller_after[i];; ++value) {
-      if (used[value]) continue;
-      if (skip-- == 0) break;
-    }
-    used[value] = true;
-    values[first + i] = static_cast<uint8_t>(base + static_cast<int>(value));
+    int const at = 4 * smaller_after[i];
+    uint64_t const below = (uint64_t{1} << at) - 1;
+    values[first + i] = static_cast<uint8_t>(base + static_cast<int>(unused >> at & 15));
+    unused = (unused & below) | (unused >> (at + 4) << at);
   }
 }
 
