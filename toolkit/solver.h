@@ -56,14 +56,18 @@
 //     turns from H at least. The pair bounds say 6 or 7 for most states the
 //     deepest phase-1 searches meet where 9 or 10 is true; over 99% of the
 //     nodes they leave with 7 turns to go were farther (100 random cubes),
-//     and the filter prunes all but a few in a hundred of those (read
-//     only where at most 8 turns are left)                                2.03 MiB
+//     and the filter prunes all but a few in a hundred of those. And the
+//     145,000 states (up to symmetry) at most 6 turns from H with their
+//     exact distances, by open addressing in 1 MiB, which the search's
+//     last six turns read. Over the benchmark's 1,000 cubes at max_length
+//     20 the phase-1 nodes fell from 106.5 million with the pair bounds
+//     alone to 19.7 million with the filter and 18.2 with the distances  3.03 MiB
 //   phase 2 moves: 8! corner and U/D edge permutations, 4! middle
 //     permutations, 70 places of the D corners and of the D edges, x 10      1.54 MiB
 //   phase 2 bounds: 2,768 classes of corner and of U/D edge permutations,
 //     each x 24 middle permutations and x 70 places of the D edges or
 //     corners, with the renamings                                         0.43 MiB
-//   in all 5.4 MiB, built in 52 to 56 ms on one core of a 2020s x86 server
+//   in all 6.4 MiB, built in 52 to 56 ms on one core of a 2020s x86 server
 //   (more on a busy machine): 15 ms of it the filter's breadth-first search
 //   (131,000 states 6 turns from H, each turned 18 ways), 9 the layer
 //   places', 9 the other pairs', 11 the move tables. The filter took the
@@ -81,9 +85,10 @@
 //     more: every phase 2 starts somewhere new, and a distance mod 3
 //     would need a walk to solved there), with each edge permutation
 //     renamed by each symmetry                                              54.6 MiB
-//   with the tables above 89.1 MiB in memory and an 84.8 MiB file; built in
-//   1.7 s on 8 cores, 4.5 to 4.7 s on 2, read back (with the tables above)
-//   in 87 to 100 ms.
+//   with the tables above 91.8 MiB in memory and an 84.5 MiB file; built in
+//   1.7 s on 8 cores, 4.5 to 4.7 s on 2, read back (with the tables above,
+//   the near-H filter built beside them, which no file holds) in 110 to
+//   115 ms.
 // They make solve several times faster (README: the benchmark); without a
 // timeout its answers stay the same. The search reads a child's exact
 // entry only when the pair tables above leave it (they prune five children

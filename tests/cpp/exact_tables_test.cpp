@@ -21,6 +21,7 @@
 #include "scramble.h"
 #include "solver.h"
 #include "solver/exact_tables.h"
+#include "solver/phase1.h"
 #include "solver/pieces.h"
 #include "temporary_files.h"
 
@@ -101,6 +102,13 @@ struct Phase2At {
   bool operator==(Phase2At const&) const = default;
 };
 
+// The solved cube after `turns` random turns of H.
+zelmo::Cubies turned_in_h(std::mt19937_64& rng, int turns) {
+  zelmo::Cubies pieces = zelmo::solved_cubies();
+  for (int k = 0; k < turns; ++k) pieces = compose(pieces, face_turn_pieces()[kPhase2Moves[rng() % kPhase2Turns]]);
+  return pieces;
+}
+
 TEST(ExactTables, Phase1DistanceIsTheShortestAndTheSameInEverySymmetry) {
   ASSERT_TRUE(shared().exact) << "prepare wrote no readable table file";
   ExactTables const& exact = *shared().exact;
@@ -114,16 +122,35 @@ TEST(ExactTables, Phase1DistanceIsTheShortestAndTheSameInEverySymmetry) {
                           t.slice_move[p.slice * kFaceTurns + m]};
         },
         [&t](Phase1At p) {
-          // The near-goal filter too: a state it wrongly left out would
-          // come out farther than its exact distance.
-          int const near = t.near_goal.may_be_near(p.twist, p.flip, p.slice) ? 0 : NearGoalFilter::kReach + 1;
-          return std::max({t.slice_twist(p.slice, p.twist), t.slice_flip(p.slice, p.flip), near});
+          // The near-goal tables too: a state they put too far would come
+          // out farther than its exact distance.
+          return std::max({t.slice_twist(p.slice, p.twist), t.slice_flip(p.slice, p.flip),
+                           near_goal_bound(t, Phase1{p.twist, p.flip, p.slice, 0})});
         });
     EXPECT_EQ(d, searched);
     for (int s = 1; s < kUdSymmetries; ++s) {
       zelmo::Cubies const seen = conjugate(pieces, s);
       EXPECT_EQ(exact.phase1_distance(t, twist_of(seen), flip_of(seen), slice_of(seen)), d) << "symmetry " << s;
     }
+  }
+}
+
+// The near-goal tables against the exact distances, on states up to 8
+// turns from H: the filter holds those within 7, and the distances of
+// those within 6 are exact (7 beyond).
+TEST(ExactTables, NearGoalDistancesAreExact) {
+  ASSERT_TRUE(shared().exact) << "prepare wrote no readable table file";
+  Tables const& t = tables();
+  std::mt19937_64 rng(5);
+  for (int i = 0; i < 3000; ++i) {
+    zelmo::Cubies pieces = turned_in_h(rng, 30);
+    for (int k = static_cast<int>(rng() % 9); k > 0; --k) pieces = compose(pieces, face_turn_pieces()[rng() % kFaceTurns]);
+    int const twist = twist_of(pieces), flip = flip_of(pieces), slice = slice_of(pieces);
+    int const d = shared().exact->phase1_distance(t, twist, flip, slice);
+    if (d <= NearGoal::kReach) {
+      EXPECT_TRUE(t.near_goal.may_be_near(twist, flip, slice)) << "distance " << d;
+    }
+    EXPECT_EQ(t.near_goal.exact_bound(t.near_goal.key(twist, flip, slice)), std::min(d, NearGoal::kExactReach + 1));
   }
 }
 
@@ -134,10 +161,7 @@ TEST(ExactTables, Phase2DistanceIsTheShortestAndTheSameInEverySymmetry) {
   std::mt19937_64 rng(11);
   for (int i = 0; i < 40; ++i) {
     // A cube in H, up to 11 of its turns from solved.
-    zelmo::Cubies pieces = zelmo::solved_cubies();
-    for (int k = 0, n = static_cast<int>(rng() % 12); k < n; ++k) {
-      pieces = compose(pieces, face_turn_pieces()[kPhase2Moves[rng() % kPhase2Turns]]);
-    }
+    zelmo::Cubies const pieces = turned_in_h(rng, static_cast<int>(rng() % 12));
     Phase2At const at{corner_permutation_of(pieces), edge_permutation_of(pieces), d_corners_of(pieces),
                       d_edges_of(pieces)};
     int const d = exact.phase2_distance(at.corner, at.edge, 30);

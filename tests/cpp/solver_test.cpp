@@ -194,20 +194,29 @@ TEST(SolverTables, PairBoundsAreTheSameInEverySymmetry) {
   }
 }
 
-// The near-goal filter holds every phase-1 state within 7 turns of H, in
+// The near-goal filter holds every phase-1 state within 7 turns of H, and
+// the distances of those within 6 are at most the turns that made them, in
 // every symmetry (where symmetries keep a slice class's representative, a
-// state is seen in each of them, and all must give one key), and few
-// others.
-TEST(SolverTables, NearGoalFilterHoldsTheStatesNearH) {
+// state is seen in each of them, and all must give one key); the filter
+// holds few others.
+TEST(SolverTables, NearGoalHoldsTheStatesNearH) {
   using namespace zelmo::solver;
-  NearGoalFilter const& filter = tables().near_goal;
+  NearGoal const& filter = tables().near_goal;
   auto held = [&filter](Cubies const& p) { return filter.may_be_near(twist_of(p), flip_of(p), slice_of(p)); };
+  auto distance = [&filter](Cubies const& p) { return filter.exact_bound(filter.key(twist_of(p), flip_of(p), slice_of(p))); };
   std::mt19937_64 rng(11);
   for (int i = 0; i < 2000; ++i) {
     Cubies near = zelmo::solved_cubies();
     for (int k = 0; k < 30; ++k) near = compose(near, face_turn_pieces()[kPhase2Moves[rng() % kPhase2Turns]]);
-    for (int k = 0; k < NearGoalFilter::kReach; ++k) near = compose(near, face_turn_pieces()[rng() % kFaceTurns]);
-    for (int s = 0; s < kUdSymmetries; ++s) ASSERT_TRUE(held(conjugate(near, s))) << "cube " << i << ", symmetry " << s;
+    int const turns = static_cast<int>(rng() % (NearGoal::kReach + 1));
+    for (int k = 0; k < turns; ++k) near = compose(near, face_turn_pieces()[rng() % kFaceTurns]);
+    for (int s = 0; s < kUdSymmetries; ++s) {
+      Cubies const seen = conjugate(near, s);
+      ASSERT_TRUE(held(seen)) << "cube " << i << ", symmetry " << s;
+      if (turns <= NearGoal::kExactReach) {
+        ASSERT_LE(distance(seen), turns) << "cube " << i << ", symmetry " << s;
+      }
+    }
   }
   // About 0.6% of all states are this near; the rest held are false positives.
   int held_at_random = 0;

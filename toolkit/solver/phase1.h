@@ -48,12 +48,23 @@ inline Phase1 phase1_after(Tables const& t, Phase1 p, int m) {
 inline bool phase1_at_goal(Phase1 p) { return p.twist == 0 && p.flip == 0 && p.slice == 0; }
 
 // Bounds on the turns to H: slice x twist alone (most nodes are pruned by
-// it), then slice x flip and the near-goal filter's (kReach + 1 for a state
-// it does not hold, which prunes only where at most kReach turns are left).
+// it), then slice x flip and the near-goal tables' (an exact distance up to
+// kExactReach; then kReach for a state the filter holds, kReach + 1 for
+// one it does not).
 inline int slice_twist_bound(Tables const& t, Phase1 p) { return t.slice_twist(p.slice, p.twist); }
 
 inline int near_goal_bound(Tables const& t, Phase1 p) {
-  return t.near_goal.may_be_near(p.twist, p.flip, p.slice) ? 0 : NearGoalFilter::kReach + 1;
+  // The filter first: it leaves few states.
+  uint32_t const key = t.near_goal.key(p.twist, p.flip, p.slice);
+  return t.near_goal.holds(key) ? t.near_goal.exact_bound(key) : NearGoal::kReach + 1;
+}
+
+// The same for a state that must reach H within `togo` turns (at most
+// kReach), as far as it matters: one read.
+inline int near_goal_bound(Tables const& t, Phase1 p, int togo) {
+  uint32_t const key = t.near_goal.key(p.twist, p.flip, p.slice);
+  if (togo <= NearGoal::kExactReach) return t.near_goal.exact_bound(key);
+  return t.near_goal.holds(key) ? 0 : NearGoal::kReach + 1;
 }
 
 inline int slice_flip_near_goal_bound(Tables const& t, Phase1 p) {

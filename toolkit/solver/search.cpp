@@ -132,7 +132,7 @@ class TwoPhase {
     }
     if (exact_) {
       exact_bounds(at, togo, c.count, next, bounds);
-    } else if (togo <= NearGoalFilter::kReach + 1) {
+    } else if (togo <= NearGoal::kReach + 1) {
       near_goal_bounds(c.count, next, bounds, togo);
     }
   }
@@ -143,7 +143,7 @@ class TwoPhase {
   void near_goal_bounds(int count, std::array<Phase1, Moves> const& next, std::array<int, Moves>& bounds,
                         int togo) const {
     for (int k = 0; k < count; ++k) {
-      if (bounds[k] < togo) bounds[k] = std::max(bounds[k], near_goal_bound(t_, next[k]));
+      if (bounds[k] < togo) bounds[k] = std::max(bounds[k], near_goal_bound(t_, next[k], togo - 1));
     }
   }
   template <std::size_t Moves>

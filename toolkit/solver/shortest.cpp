@@ -51,7 +51,7 @@ class ShortestSearch {
   // so that their waits for memory overlap.
   void near_children(Axes const& at, int togo, Choices const& c, std::array<Axes, kFaceTurns>& next,
                      std::array<bool, kFaceTurns>& near) const {
-    if (!exact_ && togo > 0 && togo <= NearGoalFilter::kReach) return filtered_children(at, togo, c, next, near);
+    if (!exact_ && togo > 0 && togo <= NearGoal::kReach) return filtered_children(at, togo, c, next, near);
     for (int k = 0; k < c.count; ++k) {
       for (std::size_t a = 0; a < at.size(); ++a) next[k][a] = phase1_after(t_, at[a], views_.turn_of[a][c.index[k]]);
     }
@@ -85,7 +85,7 @@ class ShortestSearch {
       near[k] = false;
       left[k] = k;
     }
-    NearGoalFilter const& filter = t_.near_goal;
+    NearGoal const& filter = t_.near_goal;
     for (std::size_t a = 0; a < at.size() && count > 0; ++a) {
       std::array<uint32_t, kFaceTurns> keys;
       for (int i = 0; i < count; ++i) {

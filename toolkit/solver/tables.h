@@ -129,21 +129,24 @@ inline void prefetch(void const* address) {
 #endif
 }
 
-// The phase-1 states at most kReach turns from H, kept as a filter that
-// holds every one of them and admits about one in sixty of the others
-// (a false positive only costs the search a node it could have pruned): a
-// state it does not hold is kReach + 1 turns from H or more (solver.h says
-// why that matters). Kept up to the 8 symmetries of slice x flip: a
+// The phase-1 states near H: those at most kReach turns from H kept as a
+// filter that holds every one of them and admits about one in sixty of the
+// others (a false positive only costs the search a node it could have
+// pruned), so that a state it does not hold is kReach + 1 turns from H or
+// more (solver.h says why that matters); and those at most kExactReach
+// turns from H with their exact distances. Kept up to the 8 symmetries of
+// slice x flip: a
 // state's key is its slice's class with flip and twist seen in a
 // symmetry that takes the slice to the class's representative: where
 // symmetries keep the representative, the smallest of the keys they give.
-class NearGoalFilter {
+class NearGoal {
  public:
   static constexpr int kReach = 7;
+  static constexpr int kExactReach = kReach - 1;
 
-  NearGoalFilter() = default;
-  NearGoalFilter(std::shared_ptr<SymmetryClasses const> slices, std::shared_ptr<Conjugates const> flips,
-                 std::shared_ptr<Conjugates const> twists, int words_log2);
+  NearGoal() = default;
+  NearGoal(std::shared_ptr<SymmetryClasses const> slices, std::shared_ptr<Conjugates const> flips,
+                 std::shared_ptr<Conjugates const> twists, int words_log2, int distances_log2);
 
   // Whether the state may be within kReach turns of H: true when it is.
   bool may_be_near(int twist, int flip, int slice) const { return holds(key(twist, flip, slice)); }
@@ -179,22 +182,45 @@ class NearGoalFilter {
   void set(Slot s) { words_[s.word] |= s.bits; }
   void prefetch_slot(Slot s) const { prefetch(&words_[s.word]); }
   void add(uint32_t key) { set(slot(key)); }
+
+  // The key's distance to H when it is at most kExactReach; otherwise
+  // kExactReach + 1.
+  int exact_bound(uint32_t key) const {
+    std::size_t const mask = distances_.size() - 1;
+    for (std::size_t i = home(key);; i = (i + 1) & mask) {
+      uint32_t const entry = distances_[i];
+      if (entry == kNoEntry) return kExactReach + 1;
+      if (entry >> 3 == key) return static_cast<int>(entry & 7);
+    }
+  }
+  // Records the key's distance (at most kExactReach) unless one is
+  // recorded; whether it was new.
+  bool add_distance(uint32_t key, int distance);
   // The key's state: a representative's slice, a flip and a twist.
   void state_of(uint32_t key, int& twist, int& flip, int& slice) const;
-  // The filter's words and its renamings of twist (the others are the
-  // pair tables').
-  std::size_t bytes() const { return words_.size() * sizeof(uint64_t) + twists_->of.size() * sizeof(uint16_t); }
+  // The filter's words, the distances and the renamings of twist (the
+  // others are the pair tables').
+  std::size_t bytes() const {
+    return words_.size() * sizeof(uint64_t) + distances_.size() * sizeof(uint32_t) +
+           twists_->of.size() * sizeof(uint16_t);
+  }
 
  private:
+  static constexpr uint32_t kNoEntry = UINT32_MAX;
+  std::size_t home(uint32_t key) const { return static_cast<std::size_t>((key * 0x9e3779b97f4a7c15ull) >> distance_shift_); }
+
   std::vector<uint64_t> words_;
+  // By open addressing, key << 3 | distance (keys are below 2^29).
+  std::vector<uint32_t> distances_;
   std::shared_ptr<SymmetryClasses const> slices_;
   std::shared_ptr<Conjugates const> flips_, twists_;
-  int group_ = 0, word_shift_ = 64;
+  int group_ = 0, word_shift_ = 64, distance_shift_ = 64;
 };
 
 // Fills `filter` by a breadth-first search from H over the move tables:
-// the states of each distance below kReach, and their neighbours.
-void fill_near_goal(NearGoalFilter& filter, std::vector<uint16_t> const& twist_move,
+// the states of each distance below kReach, with their distances, and
+// their neighbours.
+void fill_near_goal(NearGoal& filter, std::vector<uint16_t> const& twist_move,
                     std::vector<uint16_t> const& flip_move, std::vector<uint16_t> const& slice_move);
 
 struct Tables {
@@ -205,7 +231,7 @@ struct Tables {
   PairTable slice_twist_classes, slice_flip_classes;
   FullPairTable slice_twist, slice_flip;
   // Built in this process, also when the pair tables come from a file.
-  NearGoalFilter near_goal;
+  NearGoal near_goal;
 
   // Phase 2: the turns of kPhase2Moves.
   std::vector<uint16_t> corner_move, edge_move, slice_permutation_move, d_corners_move, d_edges_move;
