@@ -51,9 +51,9 @@
 //     (1.0 MiB), read in one step at the phase-1 nodes                     1.23 MiB
 //   near H: the phase-1 states at most 7 turns from H (13 million, some
 //     1.65 million up to the 8 symmetries with flip), as a filter of four
-//     bits a state in one 64-bit word of 2 MiB that holds each of them and
-//     about one in sixty of the others: a state it does not hold is 8
-//     turns from H at least. The pair bounds say 6 or 7 for most states the
+//     bits a state in one 64-bit word of 3 MiB that holds each of them and
+//     about one in 160 of the others: a state it does not hold is 8 turns
+//     from H at least. The pair bounds say 6 or 7 for most states the
 //     deepest phase-1 searches meet where 9 or 10 is true; over 99% of the
 //     nodes they leave with 7 turns to go were farther (100 random cubes),
 //     and the filter prunes all but a few in a hundred of those. And the
@@ -61,13 +61,13 @@
 //     exact distances, by open addressing in 1 MiB, which the search's
 //     last six turns read. Over the benchmark's 1,000 cubes at max_length
 //     20 the phase-1 nodes fell from 106.5 million with the pair bounds
-//     alone to 19.7 million with the filter and 18.2 with the distances  3.03 MiB
+//     alone to 17.1 million (18.3 with a filter of 2 MiB)                  4.03 MiB
 //   phase 2 moves: 8! corner and U/D edge permutations, 4! middle
 //     permutations, 70 places of the D corners and of the D edges, x 10      1.54 MiB
 //   phase 2 bounds: 2,768 classes of corner and of U/D edge permutations,
 //     each x 24 middle permutations and x 70 places of the D edges or
 //     corners, with the renamings                                         0.43 MiB
-//   in all 6.4 MiB, built in 52 to 56 ms on one core of a 2020s x86 server
+//   in all 7.4 MiB, built in 52 to 56 ms on one core of a 2020s x86 server
 //   (more on a busy machine): 15 ms of it the filter's breadth-first search
 //   (131,000 states 6 turns from H, each turned 18 ways), 9 the layer
 //   places', 9 the other pairs', 11 the move tables. The filter took the
@@ -85,7 +85,7 @@
 //     more: every phase 2 starts somewhere new, and a distance mod 3
 //     would need a walk to solved there), with each edge permutation
 //     renamed by each symmetry                                              54.6 MiB
-//   with the tables above 91.8 MiB in memory and an 84.5 MiB file; built in
+//   with the tables above 92.8 MiB in memory and an 84.5 MiB file; built in
 //   1.7 s on 8 cores, 4.5 to 4.7 s on 2, read back (with the tables above,
 //   the near-H filter built beside them, which no file holds) in 110 to
 //   115 ms.

@@ -9,10 +9,10 @@
 
 namespace zelmo::solver {
 NearGoal::NearGoal(std::shared_ptr<SymmetryClasses const> slices, std::shared_ptr<Conjugates const> flips,
-                   std::shared_ptr<Conjugates const> twists, int words_log2, int distances_log2)
-    : words_(std::size_t{1} << words_log2), distances_(std::size_t{1} << distances_log2, kNoEntry),
+                   std::shared_ptr<Conjugates const> twists, std::size_t words, int distances_log2)
+    : words_(words), distances_(std::size_t{1} << distances_log2, kNoEntry),
       slices_(std::move(slices)), flips_(std::move(flips)), twists_(std::move(twists)), group_(flips_->group),
-      word_shift_(64 - words_log2), distance_shift_(64 - distances_log2) {}
+      distance_shift_(64 - distances_log2) {}
 
 bool NearGoal::add_distance(uint32_t key, int distance) {
   std::size_t const mask = distances_.size() - 1;

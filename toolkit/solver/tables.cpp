@@ -15,10 +15,12 @@ namespace {
 
 constexpr uint8_t kUnreached = 0xff;
 
-// 2^18 words, 2 MiB, for about 1.65 million keys; 2^18 slots, 1 MiB, for
-// the 145,000 states at most 6 turns from H, which it holds in one or two
-// probes each.
-constexpr int kNearGoalWordsLog2 = 18, kNearGoalDistancesLog2 = 18;
+// 3 MiB of words for about 1.65 million keys (2 MiB let three times as
+// many false positives through, and the search 7% more phase-1 nodes);
+// 2^18 slots, 1 MiB, for the 145,000 states at most 6 turns from H, which
+// it holds in one or two probes each.
+constexpr std::size_t kNearGoalWords = std::size_t{3} << 17;
+constexpr int kNearGoalDistancesLog2 = 18;
 
 // The table of one coordinate under the given moves: write each value into
 // the solved cube, turn it with the model's face turn, read it back. A
@@ -232,7 +234,7 @@ void shape_pairs(Tables& t) {
   auto const flips = conjugates(kFlips, flip_keeping, set_flip, flip_of);
   t.slice_flip_classes = {classes(kSlices, flip_keeping, set_slice, slice_of), flips};
   t.near_goal = NearGoal(t.slice_flip_classes.first_shared(), flips,
-                               within(*twists, flip_keeping), kNearGoalWordsLog2,
+                               within(*twists, flip_keeping), kNearGoalWords,
                           kNearGoalDistancesLog2);
   auto const corners = classes(kPermutations8, all, set_corner_permutation, corner_permutation_of);
   auto const edges = classes(kPermutations8, all, set_edge_permutation, edge_permutation_of);

@@ -130,7 +130,7 @@ inline void prefetch(void const* address) {
 }
 
 // The phase-1 states near H: those at most kReach turns from H kept as a
-// filter that holds every one of them and admits about one in sixty of the
+// filter that holds every one of them and admits about one in 160 of the
 // others (a false positive only costs the search a node it could have
 // pruned), so that a state it does not hold is kReach + 1 turns from H or
 // more (solver.h says why that matters); and those at most kExactReach
@@ -146,7 +146,7 @@ class NearGoal {
 
   NearGoal() = default;
   NearGoal(std::shared_ptr<SymmetryClasses const> slices, std::shared_ptr<Conjugates const> flips,
-                 std::shared_ptr<Conjugates const> twists, int words_log2, int distances_log2);
+                 std::shared_ptr<Conjugates const> twists, std::size_t words, int distances_log2);
 
   // Whether the state may be within kReach turns of H: true when it is.
   bool may_be_near(int twist, int flip, int slice) const { return holds(key(twist, flip, slice)); }
@@ -164,16 +164,17 @@ class NearGoal {
     return key;
   }
   // Where a key's four bits are: a word, so that a read or a write is one
-  // miss, and a bit in it for each, from the high bits of one product (the
-  // key's low bits are spread by it).
+  // miss, from the high half of a product that spreads the key's bits, and
+  // a bit in it for each, from the high bits of a second product.
   struct Slot {
     std::size_t word;
     uint64_t bits;
   };
   Slot slot(uint32_t key) const {
     uint64_t const h = key * 0x9e3779b97f4a7c15ull;
-    return {static_cast<std::size_t>(h >> word_shift_),
-            1ull << (h >> 40 & 63) | 1ull << (h >> 34 & 63) | 1ull << (h >> 28 & 63) | 1ull << (h >> 22 & 63)};
+    uint64_t const b = h * 0xc4ceb9fe1a85ec53ull;
+    return {static_cast<std::size_t>((h >> 32) * words_.size() >> 32),
+            1ull << (b >> 58) | 1ull << (b >> 52 & 63) | 1ull << (b >> 46 & 63) | 1ull << (b >> 40 & 63)};
   }
   bool holds(uint32_t key) const {
     Slot const s = slot(key);
@@ -214,7 +215,7 @@ class NearGoal {
   std::vector<uint32_t> distances_;
   std::shared_ptr<SymmetryClasses const> slices_;
   std::shared_ptr<Conjugates const> flips_, twists_;
-  int group_ = 0, word_shift_ = 64, distance_shift_ = 64;
+  int group_ = 0, distance_shift_ = 64;
 };
 
 // Fills `filter` by a breadth-first search from H over the move tables:
