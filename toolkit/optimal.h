@@ -51,9 +51,9 @@
 //   kSortedSlice, 8 threads, 100 cubes: median 3.1 s, 90 within 11.0 s,
 //     the slowest 35.2 s (all five slowest 19 turns); 147 M nodes a second
 //     (in the tree's order: median 5.4 s, 90 within 17.0 s, slowest 36.0 s)
-//   kSortedSlice, 1 thread, the first 3 of them, measured before the
-//     views' reads were split in two rounds and the parts ordered: 17, 76
-//     and 69 s; 18 M nodes a second
+//   kSortedSlice, 1 thread, the same 100 cubes (seven solves at once, each
+//     on its own thread and timed alone, --at-once 7): median 25.8 s, 90
+//     within 90.2 s, the slowest 301 s; 17.4 M nodes a second
 //   the superflip (20 turns): proved in 18 s on 8 threads
 //
 // Thread safety: any number of threads may solve at once; the first solve
