@@ -46,24 +46,45 @@ class ShortestSearch {
   }
 
   // Whether each child of `at` that `c` tries may be solved in `togo`
-  // turns: within togo of H along every axis (in H, with none to go). The
-  // reads of one pass are issued for every child before any is compared,
-  // so that their waits for memory overlap.
+  // turns: within togo of H along every axis (in H, with none to go).
   void near_children(Axes const& at, int togo, Choices const& c, std::array<Axes, kFaceTurns>& next,
                      std::array<bool, kFaceTurns>& near) const {
-    if (!exact_ && togo > 0 && togo <= NearGoal::kReach) return filtered_children(at, togo, c, next, near);
+    std::fill(near.begin(), near.begin() + c.count, false);
+    std::array<int, kFaceTurns> left;
+    if (exact_ && togo > 0) {
+      std::array<std::size_t, kFaceTurns> entries;
+      int const kept = keep_along_axes(
+          at, c, next, left, [this](int, Phase1 p) { exact_->prefetch_phase1_class(p.flip, p.slice); },
+          [&](int i, Phase1 p) {
+            entries[i] = exact_->phase1_index(p.twist, p.flip, p.slice);
+            exact_->phase1.prefetch_entry(entries[i]);
+          },
+          [&](int i, Phase1& p, Phase1 from) {
+            p.distance = exact_->phase1.neighbour_distance(entries[i], from.distance);
+            return p.distance <= togo;
+          });
+      for (int i = 0; i < kept; ++i) near[left[i]] = true;
+      return;
+    }
+    if (togo > 0 && togo <= NearGoal::kReach) {
+      NearGoal const& filter = t_.near_goal;
+      std::array<uint32_t, kFaceTurns> keys;
+      int const kept = keep_along_axes(
+          at, c, next, left,
+          [&](int i, Phase1 p) {
+            keys[i] = filter.key(p.twist, p.flip, p.slice);
+            filter.prefetch_slot(filter.slot(keys[i]));
+          },
+          [](int, Phase1) {}, [&](int i, Phase1&, Phase1) { return filter.holds(keys[i]); });
+      auto pair_bound = [this](Phase1 p) { return std::max(slice_twist_bound(t_, p), t_.slice_flip(p.slice, p.flip)); };
+      for (int i = 0; i < kept; ++i) near[left[i]] = largest(next[left[i]], pair_bound) <= togo;
+      return;
+    }
     for (int k = 0; k < c.count; ++k) {
       for (std::size_t a = 0; a < at.size(); ++a) next[k][a] = phase1_after(t_, at[a], views_.turn_of[a][c.index[k]]);
     }
     if (togo == 0) {
       for (int k = 0; k < c.count; ++k) near[k] = largest(next[k], [](Phase1 p) { return !phase1_at_goal(p); }) == 0;
-      return;
-    }
-    if (exact_) {
-      for (int k = 0; k < c.count; ++k) {
-        for (std::size_t a = 0; a < at.size(); ++a) next[k][a].distance = phase1_neighbour_distance(*exact_, at[a], next[k][a]);
-        near[k] = largest(next[k], [](Phase1 p) { return p.distance; }) <= togo;
-      }
       return;
     }
     // Beyond the near-goal filter's reach only the pair tables can prune.
@@ -74,34 +95,32 @@ class ShortestSearch {
     }
   }
 
-  // As near_children where the near-goal filter prunes: it leaves few of
-  // the children along one axis, so each axis is read only for the
-  // children that the axes before it leave, and the pair tables last.
-  void filtered_children(Axes const& at, int togo, Choices const& c, std::array<Axes, kFaceTurns>& next,
-                         std::array<bool, kFaceTurns>& near) const {
-    std::array<int, kFaceTurns> left;
+  // The children of `at` that `c` tries and that `keep` keeps along every
+  // axis, into left[0, the count returned). An exact distance or the
+  // near-goal filter turns most children away along one axis, so each axis
+  // is read only for the children that the axes before it leave. Along an
+  // axis `start`, then `ready`, is called for each child (by its index in
+  // that axis's pass) before `keep` is asked of any, so that their reads
+  // (two in turn for an exact distance) wait for memory at once.
+  template <class Start, class Ready, class Keep>
+  int keep_along_axes(Axes const& at, Choices const& c, std::array<Axes, kFaceTurns>& next,
+                      std::array<int, kFaceTurns>& left, Start start, Ready ready, Keep keep) const {
     int count = c.count;
-    for (int k = 0; k < count; ++k) {
-      near[k] = false;
-      left[k] = k;
-    }
-    NearGoal const& filter = t_.near_goal;
+    for (int k = 0; k < count; ++k) left[k] = k;
     for (std::size_t a = 0; a < at.size() && count > 0; ++a) {
-      std::array<uint32_t, kFaceTurns> keys;
       for (int i = 0; i < count; ++i) {
         Phase1& p = next[left[i]][a];
         p = phase1_after(t_, at[a], views_.turn_of[a][c.index[left[i]]]);
-        keys[i] = filter.key(p.twist, p.flip, p.slice);
-        filter.prefetch_slot(filter.slot(keys[i]));
+        start(i, p);
       }
+      for (int i = 0; i < count; ++i) ready(i, next[left[i]][a]);
       int kept = 0;
       for (int i = 0; i < count; ++i) {
-        if (filter.holds(keys[i])) left[kept++] = left[i];
+        if (keep(i, next[left[i]][a], at[a])) left[kept++] = left[i];
       }
       count = kept;
     }
-    auto pair_bound = [this](Phase1 p) { return std::max(slice_twist_bound(t_, p), t_.slice_flip(p.slice, p.flip)); };
-    for (int i = 0; i < count; ++i) near[left[i]] = largest(next[left[i]], pair_bound) <= togo;
+    return count;
   }
 
   // `at` is the cube after moves_[0, depth) along each axis, which may be

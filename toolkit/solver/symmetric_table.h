@@ -39,6 +39,8 @@ class SymmetricTable {
   int mod3(std::size_t index) const { return kDigits[distance_mod3[index / 5]][index % 5]; }
   // Asks for the cache line that index(a, b) reads first, ahead.
   void prefetch_class(int a) const { __builtin_prefetch(&class_of[a]); }
+  // And the distance of an entry.
+  void prefetch_entry(std::size_t index) const { __builtin_prefetch(&distance_mod3[index / 5]); }
 
   // The distance of a neighbour whose entry is `index`, from the distance
   // of the state it neighbours.
