@@ -29,13 +29,16 @@
 // turns the two-phase search has ruled out, on the cube or on its inverse)
 // looks for a solution of at most 10 turns shorter than its answer: a cube
 // that has one gets a shortest solution (R U R' U' gets U R U' R'). It is
-// given 200,000 nodes (about 20 ms), which every cube scrambled with up to
+// given 200,000 nodes (about 70 ms), which every cube scrambled with up to
 // 10 turns we measured needed far less of (35,000 at most); cubes in or
 // near the group of half turns, whose bounds are near 0, can need more, and
-// then keep the two-phase answer. With the tables below it runs for 471 of
-// 1,000 scrambled cubes, 0.11 ms each (236 nodes and 2,731 children a cube
-// on average): the faster half, whose times it raises by about a fifth at the
-// median. With the exact ones it costs next to nothing.
+// then keep the two-phase answer (of 280 such cubes 4 to 10 turns from
+// solved, one 9 turns away kept an answer of 10: its 9 took 1.2 s to find,
+// and ruling out 10 turns for one 11 away takes 8 s). It runs for 471 of
+// 1,000 scrambled cubes, the faster half. With the tables below it takes
+// 0.036 ms at the median (156 nodes and 1,520 children on average), and
+// raises the median at max_length 21 by about 5%; with the exact ones
+// 2.2 us (5 nodes), about 7%.
 //
 // Tables, built once per process from the model's own face turns (never
 // typed in), by prepare() or by the first solve, and kept in memory only.

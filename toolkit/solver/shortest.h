@@ -3,7 +3,9 @@
 // Iterative deepening over all 18 face turns (IDA*), bounded by the largest
 // of the cube's bounds on its turns to H along each of the three axes: a
 // solution brings the cube into all three subgroups, so each bound is one on
-// its length too.
+// its length too. Without the exact tables the near-goal filter (tables.h)
+// turns away nearly every child with at most 7 turns left, along one axis
+// already, so nearly all the work is the children with 7 left.
 //
 // It runs after the two-phase search, and starts from what that search has
 // ruled out: when its first solution has a phase 1 of f turns, no solution
