@@ -71,11 +71,6 @@ inline int slice_flip_near_goal_bound(Tables const& t, Phase1 p) {
   return std::max(t.slice_flip(p.slice, p.flip), near_goal_bound(t, p));
 }
 
-// The exact distance of a neighbour of `from` (whose distance is known).
-inline int phase1_neighbour_distance(ExactTables const& exact, Phase1 from, Phase1 to) {
-  return exact.phase1.neighbour_distance(exact.phase1_index(to.twist, to.flip, to.slice), from.distance);
-}
-
 }  // namespace zelmo::solver
 
 #endif  // ZELMO_TOOLKIT_SOLVER_PHASE1_H_
