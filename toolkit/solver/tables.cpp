@@ -233,9 +233,8 @@ void shape_pairs(Tables& t) {
   t.slice_twist_classes = {classes(kSlices, all, set_slice, slice_of), twists};
   auto const flips = conjugates(kFlips, flip_keeping, set_flip, flip_of);
   t.slice_flip_classes = {classes(kSlices, flip_keeping, set_slice, slice_of), flips};
-  t.near_goal = NearGoal(t.slice_flip_classes.first_shared(), flips,
-                               within(*twists, flip_keeping), kNearGoalWords,
-                          kNearGoalDistancesLog2);
+  t.near_goal = NearGoal(t.slice_flip_classes.first_shared(), flips, within(*twists, flip_keeping), kNearGoalWords,
+                         kNearGoalDistancesLog2);
   auto const corners = classes(kPermutations8, all, set_corner_permutation, corner_permutation_of);
   auto const edges = classes(kPermutations8, all, set_edge_permutation, edge_permutation_of);
   auto const slice_permutations = conjugates(kSlicePermutations, all, set_slice_permutation, slice_permutation_of);

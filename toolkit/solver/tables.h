@@ -135,10 +135,10 @@ inline void prefetch(void const* address) {
 // pruned), so that a state it does not hold is kReach + 1 turns from H or
 // more (solver.h says why that matters); and those at most kExactReach
 // turns from H with their exact distances. Kept up to the 8 symmetries of
-// slice x flip: a
-// state's key is its slice's class with flip and twist seen in a
-// symmetry that takes the slice to the class's representative: where
-// symmetries keep the representative, the smallest of the keys they give.
+// slice x flip: a state's key is its slice's class with flip and twist
+// seen in a symmetry that takes the slice to the class's representative:
+// where symmetries keep the representative, the smallest of the keys they
+// give.
 class NearGoal {
  public:
   static constexpr int kReach = 7;
@@ -146,7 +146,7 @@ class NearGoal {
 
   NearGoal() = default;
   NearGoal(std::shared_ptr<SymmetryClasses const> slices, std::shared_ptr<Conjugates const> flips,
-                 std::shared_ptr<Conjugates const> twists, std::size_t words, int distances_log2);
+           std::shared_ptr<Conjugates const> twists, std::size_t words, int distances_log2);
 
   // Whether the state may be within kReach turns of H: true when it is.
   bool may_be_near(int twist, int flip, int slice) const { return holds(key(twist, flip, slice)); }
