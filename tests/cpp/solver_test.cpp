@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "solver/symmetric_table.h"
 #include "solver/symmetry.h"
 #include "solver/tables.h"
+#include "solver/turn_order.h"
 #include "test_support.h"
 
 namespace {
@@ -311,6 +314,57 @@ TEST(Solver, NineAndTenTurnCubesGetAShortestSolution) {
     auto shortest = zelmo::solver::shortest_solution(zelmo::solver::tables(), nullptr, same, {}, k, 1L << 40);
     ASSERT_TRUE(shortest.has_value());
     EXPECT_EQ(solve(cube).size(), shortest->size()) << k;
+  }
+}
+
+// Scrambles whose first solution at a bound of their own length came from
+// a view with a turn done before it: what that search rules out still lets
+// the shortest search find a shortest solution.
+TEST(Solver, PreTurnedViewsRuleOutNoShorterSolution) {
+  zelmo::solver::AxisViews same;
+  for (auto& turns : same.turn_of) {
+    for (int m = 0; m < kFaceTurns; ++m) turns[m] = m;
+  }
+  // The first found 8 turns, 7 turns away; 8 and 10, as far as found.
+  for (char const* text : {"F' B R2 L' R' U2 R' F", "R' U2 R F B L2 D2 U", "B' L R' F' B' R F D' F R"}) {
+    Cube cube = zelmo_test::turn(Cube(), text);
+    int const length = static_cast<int>(std::count(text, text + std::strlen(text), ' ')) + 1;
+    same.axes.fill(cubies_of(cube));
+    same.roots.fill(zelmo::solver::phase1_of(zelmo::solver::tables(), nullptr, cubies_of(cube)));
+    auto shortest = zelmo::solver::shortest_solution(zelmo::solver::tables(), nullptr, same, {}, length, 1L << 40);
+    ASSERT_TRUE(shortest.has_value()) << text;
+    std::vector<std::string> solution = solve(cube, {.max_length = length, .timeout = {}});
+    EXPECT_EQ(solution.size(), shortest->size()) << text;
+    EXPECT_TRUE(cube.apply_moves(solution).isSolved()) << text;
+  }
+}
+
+// A turn appended to a solution merges with the last turn of its face when
+// only the opposite face's turns follow that one.
+TEST(SolverTurnOrder, AppendedTurnsMergeAcrossTheOppositeFace) {
+  static const struct {
+    char const* moves;
+    char const* appended;
+    char const* merged;
+  } kRows[] = {
+      {"", "R", "R"},          {"U", "R", "U R"},         {"R2", "R", "R'"},
+      {"R", "R'", ""},         {"R L2", "R", "R2 L2"},    {"F R' L2", "R", "F L2"},
+      {"R U L2", "R", "R U L2 R"}, {"L' R2", "R'", "L' R"},
+  };
+  auto turns_of = [](std::string const& text) {
+    std::vector<int> turns;
+    std::istringstream words(text);
+    for (std::string name; words >> name;) {
+      for (int m = 0; m < kFaceTurns; ++m) {
+        if (move_name(m) == name) turns.push_back(m);
+      }
+    }
+    return turns;
+  };
+  for (auto const& row : kRows) {
+    std::vector<int> moves = turns_of(row.moves);
+    zelmo::solver::append_merged(moves, turns_of(row.appended)[0]);
+    EXPECT_EQ(moves, turns_of(row.merged)) << row.moves << " + " << row.appended;
   }
 }
 

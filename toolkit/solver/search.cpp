@@ -9,6 +9,20 @@
 namespace zelmo::solver {
 namespace {
 
+// The quarter turns off the U/D axis. A solution whose last turn is one of
+// them leaves H just before it ends, so a view's only split of it is all
+// phase 1; the view with that turn done first has the rest of it as a
+// solution, split as usual.
+inline constexpr std::array<int, 8> kPreTurns = [] {
+  std::array<int, 8> turns{};
+  std::size_t n = 0;
+  for (int m = 0; m < kFaceTurns; ++m) {
+    if (!keeps_in_h(m)) turns[n++] = m;
+  }
+  return n == turns.size() ? turns : throw "eight quarter turns leave H";
+}();
+inline constexpr int kNoPreTurn = -1;
+
 struct Phase2 {
   int corner, edge, slice, d_corners, d_edges;
   int distance;  // of corners and U/D edges, with the exact tables only
@@ -23,11 +37,13 @@ class TwoPhase {
   std::optional<Found> run() {
     for (d1_ = 0; d1_ <= max_length_ && !stop_; ++d1_) {
       for (view_ = 0; view_ < views_.size() && !stop_; ++view_) {
-        if (repeats_earlier_view() || bound(roots_[view_]) > d1_) continue;
-        states_[0] = views_[view_];
-        valid_states_ = 0;
-        phase1(roots_[view_], 0, d1_);
+        if (!repeats_earlier_view()) search(views_[view_], roots_[view_], d1_);
       }
+      // From the length after the first at which a view reached H: at that
+      // one a view mostly solves the cube, and the pre-turned views' roots
+      // would cost a walk each. It is the same length with any tables, so
+      // the answers are the same too.
+      if (first_end_length_ < d1_) search_pre_turned_views();
     }
     return best_;
   }
@@ -36,6 +52,50 @@ class TwoPhase {
   bool interrupted() const { return interrupted_; }
 
  private:
+  // A view with one of kPreTurns done before it, its root's exact
+  // distance walked only when the pair tables allow the phase 1 searched.
+  struct PreTurned {
+    Cubies pieces;
+    Phase1 root;
+    bool built = false, walked = false;
+  };
+
+  void search(Cubies const& view, Phase1 root, int length) {
+    if (bound(root) > length) return;
+    states_[0] = view;
+    valid_states_ = 0;
+    phase1(root, 0, length);
+  }
+
+  // Each view with each pre-turn, at one phase-1 turn fewer than d1: its
+  // solutions have the pre-turn too, so their phase 2s have the budget of
+  // the views' own at d1.
+  void search_pre_turned_views() {
+    std::size_t const count = std::min(views_.size() * kPreTurns.size(), pre_turned_.size());
+    for (std::size_t p = 0; p < count && !stop_; ++p) {
+      view_ = p / kPreTurns.size();
+      if (repeats_earlier_view()) continue;
+      pre_turn_ = kPreTurns[p % kPreTurns.size()];
+      PreTurned const& v = pre_turned(p, d1_ - 1);
+      search(v.pieces, v.root, d1_ - 1);
+    }
+    pre_turn_ = kNoPreTurn;
+  }
+
+  PreTurned const& pre_turned(std::size_t p, int length) {
+    PreTurned& v = pre_turned_[p];
+    if (!v.built) {
+      v.pieces = compose(face_turn_pieces()[kPreTurns[p % kPreTurns.size()]], views_[view_]);
+      v.root = phase1_of(t_, nullptr, v.pieces);
+      v.built = true;
+    }
+    if (exact_ && !v.walked && bound(v.root) <= length) {
+      v.root.distance = exact_->phase1_distance(t_, v.root.twist, v.root.flip, v.root.slice);
+      v.walked = true;
+    }
+    return v;
+  }
+
   // A lower bound on the moves left in the phase: the largest of its
   // tables, read as one table and then the others, and then the exact
   // distance (known for a root and for a child the search keeps).
@@ -155,7 +215,9 @@ class TwoPhase {
     // Checked here, not trusted to the bounds: bounds read from a file may
     // say 0 anywhere.
     if (togo == 0) {
-      if (at_goal(at)) phase2_from(depth);
+      if (!at_goal(at)) return;
+      first_end_length_ = std::min(first_end_length_, d1_);
+      phase2_from(depth);
       return;
     }
     Choices const& c = (togo == 1 ? kPhase1LastChoices : kPhase1Choices)[last_face(depth) + 1];
@@ -182,7 +244,7 @@ class TwoPhase {
     // layer places only the pair tables need.
     Phase2 at{corner_permutation_of(pieces), 0, slice_permutation_of(pieces), exact_ ? 0 : d_corners_of(pieces),
               exact_ ? 0 : d_edges_of(pieces), 0};
-    int const budget = max_length_ - d1;
+    int const budget = max_length_ - d1 - (pre_turn_ == kNoPreTurn ? 0 : 1);
     if (corner_slice_bound(at) > budget) return;
     at.edge = edge_permutation_of(pieces);
     // The small tables, in the cache, before the exact one, which misses it.
@@ -223,8 +285,15 @@ class TwoPhase {
 
   void record(int length) {
     ++found_;
-    best_ = Found{view_, std::vector<int>(moves_.begin(), moves_.begin() + length), d1_};
-    max_length_ = length - 1;
+    std::vector<int> moves(moves_.begin(), moves_.begin() + length);
+    if (pre_turn_ == kNoPreTurn) {
+      best_ = Found{view_, std::move(moves), d1_, view_};
+    } else {
+      // The views' own phase 1s of d1 turns had all been searched.
+      append_merged(moves, pre_turn_);
+      best_ = Found{view_, std::move(moves), d1_ + 1, 0};
+    }
+    max_length_ = static_cast<int>(best_->moves.size()) - 1;
     // Without a deadline the first solution is the answer; with one, a
     // shorter solution needs a shorter phase 1 than d1 no more.
     stop_ = !deadline_ || max_length_ < d1_;
@@ -249,6 +318,11 @@ class TwoPhase {
 
   int d1_ = 0;
   std::size_t view_ = 0;
+  // The pre-turn of the view searched, if any.
+  int pre_turn_ = kNoPreTurn;
+  // The shortest phase 1 that reached H.
+  int first_end_length_ = kLongestSearch + 1;
+  std::array<PreTurned, 6 * kPreTurns.size()> pre_turned_{};
   std::array<int8_t, kLongestSearch + 1> moves_{};
   // states_[i] is the view after moves_[0, i), up to valid_states_.
   std::array<Cubies, kLongestSearch + 1> states_{};

@@ -11,7 +11,14 @@
 //
 // The search runs on several views of one cube at once (the same cube seen
 // along other axes, and its inverse), all at the same d1 before the next:
-// the first view to meet a short phase 2 wins.
+// the first view to meet a short phase 2 wins. From the second d1 searched
+// on, each view is searched too with one quarter turn of R, L, F or B done
+// before it, at a phase 1 of d1 - 1 turns: its solutions end with that
+// turn, which a view's own search would only find as a phase 1 of all its
+// turns. Both kinds at one d1 leave their phase 2s the same budget, and the
+// pre-turned views bring eight times as many phase-1 ends within it, of
+// other solutions: without a deadline the first solution is found at a
+// smaller d1 more often, with one shorter solutions are found sooner.
 
 #ifndef ZELMO_TOOLKIT_SOLVER_SEARCH_H_
 #define ZELMO_TOOLKIT_SOLVER_SEARCH_H_
@@ -37,11 +44,12 @@ using Clock = std::chrono::steady_clock;
 struct Found {
   std::size_t view;         // which of the views was solved
   std::vector<int> moves;   // face turns of that view
-  // The length of its phase 1. Without a deadline it is the first found,
-  // and the search has passed over every shorter phase 1 of every view: no
-  // solution of the cube (of at most max_length turns) has one, along any
-  // of the views.
+  // What the search had ruled out when it found it, without a deadline
+  // (the first found): every phase 1 shorter than phase1_length of every
+  // view, and those of that length of the first views_passed views. No
+  // solution of the cube (of at most max_length turns) has one of them.
   int phase1_length;
+  std::size_t views_passed;
 };
 
 // Without a deadline: the first solution of at most max_length turns (0 ..

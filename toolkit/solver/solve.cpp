@@ -200,20 +200,20 @@ std::vector<std::string> solve(Cube const& cube, SolveOptions const& options) {
   if (!found) throw no_solution(options, deadline && Clock::now() >= *deadline);
   // With a budget the search itself goes on for shorter solutions.
   int const shorter = std::min(static_cast<int>(found->moves.size()) - 1, kShortSearch);
-  // The views before the one solved passed over phase 1s of its length. The
+  // The phase 1s the search had passed over rule out short solutions; the
   // inverse is searched when that narrows its first turns (shortest.h).
   solver::RuledOut ruled_out{found->phase1_length, {}, {}};
   for (std::size_t axis = 0; axis < kAxes.size(); ++axis) {
-    ruled_out.axes_passed[axis] = axis < found->view;
-    ruled_out.inverse_axes_passed[axis] = axis + kAxes.size() < found->view;
+    ruled_out.axes_passed[axis] = axis < found->views_passed;
+    ruled_out.inverse_axes_passed[axis] = axis + kAxes.size() < found->views_passed;
   }
-  bool const inverse = found->view > 0;
+  bool const inverse = found->views_passed > 0;
   if (inverse) std::swap(ruled_out.axes_passed, ruled_out.inverse_axes_passed);
   if (!deadline && solver::fewest_turns(ruled_out) <= shorter) {
     std::optional<std::vector<int>> near = solver::shortest_solution(*tables, exact, axis_views(views, roots, inverse),
                                                                      ruled_out, shorter, kShortSearchNodes);
     // A solution of the inverse, reversed and inverted, solves the cube.
-    if (near) return own_names({inverse ? kAxes.size() : 0, *near, 0});
+    if (near) return own_names({inverse ? kAxes.size() : 0, *near, 0, 0});
   }
   return own_names(*found);
 }

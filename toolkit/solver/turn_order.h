@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "solver/tables.h"
 
@@ -23,6 +24,28 @@ inline constexpr bool may_follow(int move, int last_face) {
 
 inline constexpr bool keeps_in_h(int move) {
   return std::find(kPhase2Moves.begin(), kPhase2Moves.end(), move) != kPhase2Moves.end();
+}
+
+// Appends `move` to `moves`, merged with the last turn of its face when
+// only turns of the opposite face, which commute with it, come after that
+// one: the two make one turn, or none. The orders above never turn a face
+// again after only its opposite's turns, so no other merge is left.
+inline void append_merged(std::vector<int>& moves, int move) {
+  for (std::size_t i = moves.size(); i-- > 0;) {
+    int const face = face_of(moves[i]);
+    if (face == face_of(move)) {
+      // Quarter turns clockwise: power 0, 1, 2 are 1, 2, 3 of them.
+      int const quarters = (moves[i] % 3 + move % 3 + 2) % 4;
+      if (quarters == 0) {
+        moves.erase(moves.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        moves[i] = face * 3 + quarters - 1;
+      }
+      return;
+    }
+    if (face % 3 != face_of(move) % 3) break;
+  }
+  moves.push_back(move);
 }
 
 // The turns a node tries, as indices into its phase's turns, in order.
