@@ -21,7 +21,30 @@
 // tried, and a solution of at most max_length turns, when one exists, is
 // found (a cube scrambled with k face turns is solved in at most k with
 // max_length = k). The same cube is searched along the three axes and as its
-// inverse, which finds short solutions sooner.
+// inverse, which finds short solutions sooner; and, from the second phase-1
+// length at which one of those reaches H, each of the six with a quarter
+// turn of R, L, F or B done before it (a pre-turn), at one phase-1 turn
+// fewer. A solution whose last turn is such a quarter turn leaves H just
+// before its end, so a view's own search only meets it as a phase 1 of all
+// its turns; the pre-turned view has the rest of it as an ordinary split,
+// and the pre-turn is appended (merged with a turn of its face at the end).
+// The 48 pre-turned views bring eight times as many phase-1 ends for the
+// same phase-2 budget, so a solution of the bound is found at a shorter
+// phase 1 more often: at max_length 20, 135 of the benchmark's 1,000 cubes
+// are solved that way, and the phase-1 nodes fall from 17.1 million to 9.2
+// million with the tables below; with a timeout, 485 of the best answers
+// in 10 ms are.
+//
+// Speed (bench/cpp/solver_bench.cpp: one thread on four otherwise idle
+// cores of a 2020s x86 server, 1,000 random cubes random_cube(2026 + i),
+// three rounds; the goals in brackets):
+//                            max_length 21          max_length 20          best in 10 ms
+//   tables below (prepare())  median 0.21 ms [0.3]   median 0.34-0.35 [0.7]  19.12-19.13 turns,
+//                             p99 1.6-1.7 ms [3]     p99 18.2-18.7 ms [40]   all solved [19.5]
+//   exact tables (file)       median 0.04 ms [0.07]  median 0.12-0.16 [0.2]  18.99-19.01 turns
+//                             p99 0.36-0.38 ms [0.8] p99 6.4-8.0 ms [15]     [19.1]
+// Four threads solve 3.6 to 4.1 times as many cubes a second as one with
+// the tables below, 4.0 to 4.5 times with the exact ones [3.5].
 //
 // Short answers for cubes near solved. After the two-phase search, an exact
 // one (iterative deepening over all 18 turns, bounded by the cube's phase-1
@@ -70,7 +93,7 @@
 //   phase 2 bounds: 2,768 classes of corner and of U/D edge permutations,
 //     each x 24 middle permutations and x 70 places of the D edges or
 //     corners, with the renamings                                         0.43 MiB
-//   in all 7.4 MiB, built in 54 to 57 ms on one core of a 2020s x86 server
+//   in all 7.4 MiB, built in 52 to 57 ms on one core of a 2020s x86 server
 //   shared with other work (where the 3.7 MiB without the near-H tables
 //   took 49 to 55): 16 to 17 ms of it the near-H breadth-first search
 //   (131,000 states 6 turns from H, each turned 18 ways, most of it
@@ -91,8 +114,8 @@
 //     would need a walk to solved there), with each edge permutation
 //     renamed by each symmetry                                              54.6 MiB
 //   with the tables above 92.8 MiB in memory and an 84.5 MiB file; built in
-//   1.7 s on 8 cores, 4.5 to 4.7 s on 2, read back (with the tables above,
-//   the near-H filter built beside them, which no file holds) in 110 to
+//   1.7 s on 8 cores, 4.2 to 4.7 s on 2, read back (with the tables above,
+//   the near-H filter built beside them, which no file holds) in 104 to
 //   115 ms.
 // They make solve several times faster (README: the benchmark); without a
 // timeout its answers stay the same. The search reads a child's exact
