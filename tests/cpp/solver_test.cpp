@@ -298,22 +298,27 @@ TEST(Solver, NearCubesGetAShortestSolution) {
   }
 }
 
-// Scrambles of 9 and 10 turns, whose distances a plain search would take
-// minutes to find: as long as the exact search finds with the bound of one
-// axis only, ruling nothing out from the two-phase search.
-TEST(Solver, NineAndTenTurnCubesGetAShortestSolution) {
+// The length of a shortest solution of at most `longest` turns, found by
+// the exact search with the bound of one axis only, ruling nothing out
+// from the two-phase search; -1 when there is none.
+int exact_distance(Cube const& cube, int longest) {
   zelmo::solver::AxisViews same;
   for (auto& turns : same.turn_of) {
     for (int m = 0; m < kFaceTurns; ++m) turns[m] = m;
   }
+  same.axes.fill(cubies_of(cube));
+  same.roots.fill(zelmo::solver::phase1_of(zelmo::solver::tables(), nullptr, cubies_of(cube)));
+  auto shortest = zelmo::solver::shortest_solution(zelmo::solver::tables(), nullptr, same, {}, longest, 1L << 40);
+  return shortest ? static_cast<int>(shortest->size()) : -1;
+}
+
+// Scrambles of 9 and 10 turns, whose distances a plain search would take
+// minutes to find.
+TEST(Solver, NineAndTenTurnCubesGetAShortestSolution) {
   std::mt19937_64 rng(10);
   for (int k : {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}) {
     Cube cube = Cube().apply_moves(face_turn_scramble(k, rng));
-    same.axes.fill(cubies_of(cube));
-    same.roots.fill(zelmo::solver::phase1_of(zelmo::solver::tables(), nullptr, cubies_of(cube)));
-    auto shortest = zelmo::solver::shortest_solution(zelmo::solver::tables(), nullptr, same, {}, k, 1L << 40);
-    ASSERT_TRUE(shortest.has_value());
-    EXPECT_EQ(solve(cube).size(), shortest->size()) << k;
+    EXPECT_EQ(static_cast<int>(solve(cube).size()), exact_distance(cube, k)) << k;
   }
 }
 
@@ -321,20 +326,13 @@ TEST(Solver, NineAndTenTurnCubesGetAShortestSolution) {
 // a view with a turn done before it: what that search rules out still lets
 // the shortest search find a shortest solution.
 TEST(Solver, PreTurnedViewsRuleOutNoShorterSolution) {
-  zelmo::solver::AxisViews same;
-  for (auto& turns : same.turn_of) {
-    for (int m = 0; m < kFaceTurns; ++m) turns[m] = m;
-  }
-  // The first found 8 turns, 7 turns away; 8 and 10, as far as found.
+  // The first's pre-turned answer has 8 turns, a shortest one 7; the
+  // others' are shortest.
   for (char const* text : {"F' B R2 L' R' U2 R' F", "R' U2 R F B L2 D2 U", "B' L R' F' B' R F D' F R"}) {
     Cube cube = zelmo_test::turn(Cube(), text);
     int const length = static_cast<int>(std::count(text, text + std::strlen(text), ' ')) + 1;
-    same.axes.fill(cubies_of(cube));
-    same.roots.fill(zelmo::solver::phase1_of(zelmo::solver::tables(), nullptr, cubies_of(cube)));
-    auto shortest = zelmo::solver::shortest_solution(zelmo::solver::tables(), nullptr, same, {}, length, 1L << 40);
-    ASSERT_TRUE(shortest.has_value()) << text;
     std::vector<std::string> solution = solve(cube, {.max_length = length, .timeout = {}});
-    EXPECT_EQ(solution.size(), shortest->size()) << text;
+    EXPECT_EQ(static_cast<int>(solution.size()), exact_distance(cube, length)) << text;
     EXPECT_TRUE(cube.apply_moves(solution).isSolved()) << text;
   }
 }
