@@ -21,10 +21,10 @@
 // tried, and a solution of at most max_length turns, when one exists, is
 // found (a cube scrambled with k face turns is solved in at most k with
 // max_length = k). The same cube is searched along the three axes and as its
-// inverse, which finds short solutions sooner; and, from the second phase-1
-// length at which one of those reaches H, each of the six with a quarter
-// turn of R, L, F or B done before it (a pre-turn), at one phase-1 turn
-// fewer. A solution whose last turn is such a quarter turn leaves H just
+// inverse, which finds short solutions sooner; and, from the phase-1 length
+// after the first at which one of those reaches H, each of the six with a
+// quarter turn of R, L, F or B done before it (a pre-turn), at one phase-1
+// turn fewer. A solution whose last turn is such a quarter turn leaves H just
 // before its end, so a view's own search only meets it as a phase 1 of all
 // its turns; the pre-turned view has the rest of it as an ordinary split,
 // and the pre-turn is appended (merged with a turn of its face at the end).

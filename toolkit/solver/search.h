@@ -11,14 +11,15 @@
 //
 // The search runs on several views of one cube at once (the same cube seen
 // along other axes, and its inverse), all at the same d1 before the next:
-// the first view to meet a short phase 2 wins. From the second d1 searched
-// on, each view is searched too with one quarter turn of R, L, F or B done
-// before it, at a phase 1 of d1 - 1 turns: its solutions end with that
-// turn, which a view's own search would only find as a phase 1 of all its
-// turns. Both kinds at one d1 leave their phase 2s the same budget, and the
-// pre-turned views bring eight times as many phase-1 ends within it, of
-// other solutions: without a deadline the first solution is found at a
-// smaller d1 more often, with one shorter solutions are found sooner.
+// the first view to meet a short phase 2 wins. From the d1 after the first
+// at which a view reached H, each view is searched too with one quarter
+// turn of R, L, F or B done before it, at a phase 1 of d1 - 1 turns: its
+// solutions end with that turn, which a view's own search would only find
+// as a phase 1 of all its turns. Both kinds at one d1 leave their phase 2s
+// the same budget, and the pre-turned views bring eight times as many
+// phase-1 ends within it, of other solutions: without a deadline the first
+// solution is found at a smaller d1 more often, with one shorter solutions
+// are found sooner.
 
 #ifndef ZELMO_TOOLKIT_SOLVER_SEARCH_H_
 #define ZELMO_TOOLKIT_SOLVER_SEARCH_H_
