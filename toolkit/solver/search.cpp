@@ -85,7 +85,7 @@ class TwoPhase {
   PreTurned const& pre_turned(std::size_t p, int length) {
     PreTurned& v = pre_turned_[p];
     if (!v.built) {
-      v.pieces = compose(face_turn_pieces()[kPreTurns[p % kPreTurns.size()]], views_[view_]);
+      v.pieces = compose(face_turn_pieces()[kPreTurns[p % kPreTurns.size()]], views_[p / kPreTurns.size()]);
       v.root = phase1_of(t_, nullptr, v.pieces);
       v.built = true;
     }
