@@ -322,6 +322,8 @@ class TwoPhase {
   int pre_turn_ = kNoPreTurn;
   // The shortest phase 1 that reached H.
   int first_end_length_ = kLongestSearch + 1;
+  // Per view and pre-turn, for the six views solve gives (further views
+  // are searched without pre-turns).
   std::array<PreTurned, 6 * kPreTurns.size()> pre_turned_{};
   std::array<int8_t, kLongestSearch + 1> moves_{};
   // states_[i] is the view after moves_[0, i), up to valid_states_.
